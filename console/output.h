@@ -1,0 +1,48 @@
+// Console output: the two output files and the three operations that write text on the
+// current output. Every write reaches the stream at once (the streams are unbuffered) and
+// every write is checked: a refused write raises device_error with its location.
+#ifndef SALADORIUM_CONSOLE_OUTPUT_H_
+#define SALADORIUM_CONSOLE_OUTPUT_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+namespace saladorium {
+
+// An output file over a platform stream. `col` is 1 at the start and after each line end and
+// one more for each character written; there is no line or page limit.
+struct output_file {
+  std::FILE* stream;
+  std::size_t col;
+};
+
+// The standard files, bound to the platform's streams by the frame (tests rebind them).
+extern output_file standard_output;
+extern output_file standard_error;
+
+// The file that put, put_line and new_line write on: standard_output for the whole run.
+output_file& current_output();
+
+// Writes `text` (which holds no line end) on `file` as one write. Raises device_error if the
+// stream refuses it, leaving `col` unchanged.
+void put(output_file& file, std::string_view text);
+
+// Writes one line end on `file` and sets its `col` to 1. Raises device_error if refused.
+void new_line(output_file& file);
+
+// Writes `text` and one line end on `file`. Raises device_error if refused.
+void put_line(output_file& file, std::string_view text);
+
+// The same three operations on the current output.
+void put(std::string_view text);
+void new_line();
+void put_line(std::string_view text);
+
+// Ends the current line of `file` if it holds anything (col is not 1), as closing a file does;
+// writes nothing otherwise. Raises device_error if the line end is refused.
+void terminate_line(output_file& file);
+
+}  // namespace saladorium
+
+#endif  // SALADORIUM_CONSOLE_OUTPUT_H_

@@ -1,0 +1,6 @@
+// The process entry. The command line is ignored: the conversation has no options.
+#include "frame/frame.h"
+
+int main() {
+  return saladorium::run_program();
+}

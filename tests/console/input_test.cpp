@@ -1,0 +1,133 @@
+// The console input layer: bytes one at a time with one character put back, which codes
+// are skipped before a value, and the fixed-size value buffer.
+#include "console/input.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "console/errors.h"
+#include "support/streams.h"
+
+namespace saladorium {
+namespace {
+
+using testing::input_kind;
+using input_test = testing::console_test;
+
+TEST_F(input_test, GetcYieldsEveryByteValueAndThenTheEnd) {
+  use_input(std::string("\x00\xff", 2));
+  EXPECT_EQ(getc(), 0);
+  EXPECT_EQ(getc(), 255);
+  EXPECT_EQ(getc(), end_of_input);
+  EXPECT_EQ(getc(), end_of_input);  // the end is asked again, not remembered as a byte
+}
+
+TEST_F(input_test, UngetcPutsBackOneCharacterAndIgnoresTheEnd) {
+  use_input("ab");
+  const int first = getc();
+  ungetc(first);
+  EXPECT_EQ(getc(), 'a');
+  EXPECT_EQ(getc(), 'b');
+  const int end = getc();
+  ungetc(end);
+  EXPECT_EQ(getc(), end_of_input);
+}
+
+TEST_F(input_test, ACharacterPutBackAfterTheEndIsReadAgain) {
+  use_input("");
+  EXPECT_EQ(getc(), end_of_input);
+  ungetc('z');
+  EXPECT_EQ(getc(), 'z');
+}
+
+TEST_F(input_test, GetSkipsLineEndsAndRaisesEndErrorAtTheEnd) {
+  use_input("\n\nx\n");
+  EXPECT_EQ(get(), 'x');
+  try {
+    get();
+    FAIL() << "no end_error";
+  } catch (const end_error& failure) {
+    EXPECT_TRUE(std::regex_match(failure.message, std::regex(R"(input\.cpp:[0-9]+)")))
+        << failure.message;
+  }
+}
+
+struct skip_case {
+  const char* name;
+  std::string input;
+  input_kind kind;
+  int first_of_value;
+};
+
+class load_skip_test : public testing::console_test,
+                       public ::testing::WithParamInterface<skip_case> {};
+
+TEST_P(load_skip_test, LeavesTheFirstCharacterOfTheValueUnread) {
+  use_input(GetParam().input, GetParam().kind);
+  load_skip();
+  EXPECT_EQ(getc(), GetParam().first_of_value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, load_skip_test,
+    ::testing::Values(
+        skip_case{"BlankLinesSpacesAndTab", "\n\n  \tapple\n", input_kind::regular_file, 'a'},
+        skip_case{"PageEndFromARegularFile", "\f\n7", input_kind::regular_file, '7'},
+        skip_case{"PageEndFromAPipeIsACharacter", "\f\n7", input_kind::pipe, '\f'},
+        skip_case{"LineEndFromAPipe", " \n 7", input_kind::pipe, '7'},
+        skip_case{"CarriageReturnIsACharacter", " \r\n7", input_kind::regular_file, '\r'},
+        skip_case{"VerticalTabIsACharacter", "\v7", input_kind::regular_file, '\v'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(input_test, LoadSkipRaisesEndErrorOnBlanksOnly) {
+  for (const char* input : {"", " \t\n\n \n", "\f\f"}) {
+    use_input(input);
+    EXPECT_THROW(load_skip(), end_error) << ::testing::PrintToString(input);
+  }
+}
+
+TEST_F(input_test, ReadErrorRaisesDeviceError) {
+  use_input("");
+  std::fclose(standard_input.stream);
+  standard_input.stream = std::fopen("/", "r");  // a directory: every read fails
+  ASSERT_NE(standard_input.stream, nullptr);
+  try {
+    getc();
+    FAIL() << "no device_error";
+  } catch (const device_error& failure) {
+    EXPECT_TRUE(std::regex_match(failure.message, std::regex(R"(input\.cpp:[0-9]+)")));
+  }
+}
+
+TEST(input_file_kind, OnlyARegularFileIsRegular) {
+  std::FILE* file = testing::open_input("x", input_kind::regular_file);
+  std::FILE* pipe = testing::open_input("x", input_kind::pipe);
+  EXPECT_TRUE(is_regular_file(file));
+  EXPECT_FALSE(is_regular_file(pipe));
+  std::fclose(file);
+  std::fclose(pipe);
+}
+
+TEST(value_buffer_test, AFullBufferKeepsReplacingItsLastCharacter) {
+  value_buffer<10> field;
+  for (const char c : std::string("abcdefghijkl"))
+    store_char(field, c);
+  EXPECT_EQ(field.fill, 10U);
+  EXPECT_EQ(std::string(field.buf.data(), field.fill), "abcdefghil");
+  EXPECT_TRUE(field.overflowed);
+}
+
+TEST(value_buffer_test, ABufferFilledExactlyHasNotOverflowed) {
+  value_buffer<3> field;
+  EXPECT_EQ(last_stored(field), end_of_input);
+  for (const char c : std::string("ab\xe9"))
+    store_char(field, c);
+  EXPECT_EQ(field.fill, 3U);
+  EXPECT_EQ(last_stored(field), 0xe9);
+  EXPECT_FALSE(field.overflowed);
+}
+
+}  // namespace
+}  // namespace saladorium

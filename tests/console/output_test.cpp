@@ -1,0 +1,81 @@
+// Console output: texts go out unchanged, the column count follows them, and a refused write
+// is an error rather than lost output.
+#include "console/output.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/errors.h"
+#include "support/streams.h"
+
+namespace saladorium {
+namespace {
+
+using output_test = testing::console_test;
+
+TEST_F(output_test, WritesTextsUnchangedAndCountsColumns) {
+  put(" leading and trailing ");
+  EXPECT_EQ(standard_output.col, 23U);
+  put("x");
+  EXPECT_EQ(standard_output.col, 24U);
+  new_line();
+  EXPECT_EQ(standard_output.col, 1U);
+  put_line("line");
+  EXPECT_EQ(standard_output.col, 1U);
+  EXPECT_EQ(output(), " leading and trailing x\nline\n");
+}
+
+TEST_F(output_test, TerminateLineEndsOnlyAnUnfinishedLine) {
+  terminate_line(standard_output);
+  EXPECT_EQ(output(), "");
+  put("prompt: ");
+  terminate_line(standard_output);
+  terminate_line(standard_output);
+  EXPECT_EQ(output(), "prompt: \n");
+}
+
+TEST_F(output_test, CurrentOutputIsStandardOutput) {
+  EXPECT_EQ(&current_output(), &standard_output);
+}
+
+// Each operation meets a device that refuses every write.
+TEST(output_refused, EveryOperationRaisesDeviceErrorWithItsLocation) {
+  const std::function<void()> operations[] = {
+      [] { put("text"); },
+      [] { put_line("text"); },
+      [] { new_line(); },
+      [] {
+        standard_output.col = 5;
+        terminate_line(standard_output);
+      },
+  };
+  for (const auto& operation : operations) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    standard_output = output_file{full, 1};
+    try {
+      operation();
+      ADD_FAILURE() << "a refused write went unnoticed";
+    } catch (const device_error& failure) {
+      EXPECT_TRUE(std::string(failure.message).starts_with("output.cpp:")) << failure.message;
+    }
+    std::fclose(full);
+    standard_output = output_file{nullptr, 1};
+  }
+}
+
+TEST(output_refused, ColumnIsUnchangedByARefusedText) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  output_file file{full, 3};
+  EXPECT_THROW(put(file, "abc"), device_error);
+  EXPECT_EQ(file.col, 3U);
+  std::fclose(full);
+}
+
+}  // namespace
+}  // namespace saladorium

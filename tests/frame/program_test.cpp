@@ -1,0 +1,140 @@
+// The built program run as a process: what it writes on each standard file, and how it ends,
+// for valid and invalid answers, the end of input, failing streams and a real terminal.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+
+#include "support/process.h"
+#include "support/transcript.h"
+
+namespace saladorium::testing {
+namespace {
+
+struct normal_case {
+  const char* input;
+  stdin_kind input_kind;
+  stdout_kind output_kind;
+  std::vector<std::string> arguments;
+};
+
+TEST(program, AppleAndThreeGiveTheWhole70LineRun) {
+  const normal_case cases[] = {
+      {"apple\n3\n", stdin_kind::regular_file, stdout_kind::regular_file, {}},
+      {"apple\n3\n", stdin_kind::pipe, stdout_kind::pipe, {}},
+      {"apple 3\n", stdin_kind::pipe, stdout_kind::regular_file, {}},
+      {"\n\n   \n\tapple\n\n\n3\n", stdin_kind::regular_file, stdout_kind::regular_file, {}},
+      {"ApPlE\n3\n", stdin_kind::regular_file, stdout_kind::pipe, {}},
+      {"apple\n3", stdin_kind::pipe, stdout_kind::regular_file, {"--help", "-x", "file"}},
+      {"\fapple\n3\n", stdin_kind::regular_file, stdout_kind::regular_file, {}},
+  };
+  for (const normal_case& c : cases) {
+    const run_result run = run_program(
+        c.input, {.input = c.input_kind, .output = c.output_kind, .arguments = c.arguments});
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));
+    EXPECT_EQ(run.out, apple_3_run());
+    EXPECT_EQ(lines_of(run.out).size(), 70U);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+
+TEST(program, AnInvalidFruitEndsNormallyAfter38Lines) {
+  for (const char* input : {"grape\n3\n", "3\napple\n", "\fapple\n3\n"}) {
+    const run_result run = run_program(input, {.input = stdin_kind::pipe});
+    const std::vector<std::string> lines = lines_of(run.out);
+    EXPECT_EQ(run.out, invalid_fruit_run()) << input;
+    ASSERT_EQ(lines.size(), 38U);
+    EXPECT_EQ(lines.back(), " (i.e. remove from the CLIST?):  Invalid Input - program terminated.");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+
+TEST(program, ARefusedIntervalEndsNormallyAfter41Lines) {
+  for (const char* number : {"0", "-7", "1000", "2147483648", "seven", "3E"}) {
+    const run_result run = run_program(std::string("apple\n") + number + "\n");
+    const std::vector<std::string> lines = lines_of(run.out);
+    EXPECT_EQ(run.out, invalid_number_run()) << number;
+    ASSERT_EQ(lines.size(), 41U);
+    EXPECT_EQ(lines.back(), " fruit to add to the salad:  Invalid Input - program terminated.");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+
+const std::regex end_report(R"(\nraised SALADORIUM\.CONSOLE\.END_ERROR : input\.cpp:[0-9]+\n)");
+
+TEST(program, EndOfInputBeforeTheFruitIsReportedWithStatusOne) {
+  for (const char* input : {"", "\n \t\n"}) {
+    const run_result run = run_program(input, {.input = stdin_kind::pipe});
+    EXPECT_EQ(run.out, std::string(opening) + std::string(first_question) + "\n");
+    EXPECT_TRUE(std::regex_match(run.err, end_report)) << run.err;
+    EXPECT_EQ(run.exit_status, 1);
+  }
+}
+
+TEST(program, EndOfInputBeforeTheNumberIsReportedWithStatusOne) {
+  const run_result run = run_program("lemon\n");
+  EXPECT_EQ(run.out, std::string(opening) + std::string(first_question) + "\n" +
+                         std::string(second_question) + "\n");
+  EXPECT_TRUE(std::regex_match(run.err, end_report)) << run.err;
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+TEST(program, ARefusedWriteIsReportedAsDeviceError) {
+  const run_result run = run_program("apple\n3\n", {.output = stdout_kind::full_device});
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(R"(\nraised SALADORIUM\.CONSOLE\.DEVICE_ERROR : output\.cpp:[0-9]+\n)")))
+      << run.err;
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+// Reads from the terminal's master side until `wanted` has appeared in `seen`, or gives up
+// after a few seconds. Returns whether it appeared.
+bool read_until(int master, std::string& seen, const std::string& wanted) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (seen.find(wanted) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pollfd ready{.fd = master, .events = POLLIN, .revents = 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char chunk[1024];
+    const ssize_t n = read(master, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    seen.append(chunk, n);
+  }
+  return true;
+}
+
+TEST(program, OnATerminalEachPromptIsShownBeforeTheProgramWaits) {
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(SALADORIUM_PROGRAM, SALADORIUM_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string seen;
+  ASSERT_TRUE(read_until(master, seen, " (i.e. remove from the CLIST?): ")) << seen;
+  EXPECT_EQ(seen.find("Give me a number"), std::string::npos);
+  ASSERT_EQ(write(master, "apple\n", 6), 6);
+  ASSERT_TRUE(read_until(master, seen, " fruit to add to the salad: ")) << seen;
+  EXPECT_EQ(seen.find("was added"), std::string::npos);
+  ASSERT_EQ(write(master, "3\n", 2), 2);
+  ASSERT_TRUE(read_until(master, seen, "This program terminated normally.\r\n")) << seen;
+  EXPECT_NE(seen.find("WATERMELON was the last fruit, and it was added to the fruit salad."),
+            std::string::npos);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace saladorium::testing

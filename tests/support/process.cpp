@@ -1,0 +1,140 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/streams.h"
+
+namespace saladorium::testing {
+
+namespace {
+
+// Makes `fd` the descriptor `target` in the child, or closes `target` when `fd` is -1.
+void bind_fd(int fd, int target) {
+  if (fd < 0) {
+    close(target);
+  } else if (fd != target) {
+    dup2(fd, target);
+    close(fd);
+  }
+}
+
+int open_stdin(std::string_view input, stdin_kind kind, int& pipe_writer) {
+  switch (kind) {
+    case stdin_kind::regular_file: {
+      std::FILE* file = open_input(input, input_kind::regular_file);
+      const int fd = dup(fileno(file));
+      std::fclose(file);
+      return fd;
+    }
+    case stdin_kind::pipe: {
+      int ends[2];
+      if (pipe(ends) != 0) return -1;
+      pipe_writer = ends[1];
+      return ends[0];
+    }
+    case stdin_kind::closed:
+      return -1;
+    case stdin_kind::directory:
+      return open("/", O_RDONLY | O_DIRECTORY);
+  }
+  return -1;
+}
+
+int open_stdout(stdout_kind kind, std::FILE* capture, int& pipe_reader) {
+  switch (kind) {
+    case stdout_kind::regular_file:
+      return dup(fileno(capture));
+    case stdout_kind::pipe: {
+      int ends[2];
+      if (pipe(ends) != 0) return -1;
+      pipe_reader = ends[0];
+      return ends[1];
+    }
+    case stdout_kind::full_device:
+      return open("/dev/full", O_WRONLY);
+    case stdout_kind::closed:
+      return -1;
+  }
+  return -1;
+}
+
+std::string read_all(int fd) {
+  std::string text;
+  char chunk[4096];
+  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;)
+    text.append(chunk, n);
+  return text;
+}
+
+std::string contents_of(std::FILE* file) {
+  std::rewind(file);
+  return rest_of(file);
+}
+
+}  // namespace
+
+run_result run_program(std::string_view input, const run_options& options) {
+  signal(SIGPIPE, SIG_IGN);
+  std::FILE* out_capture = std::tmpfile();
+  std::FILE* err_capture = std::tmpfile();
+  int pipe_writer = -1;
+  int pipe_reader = -1;
+  const int in_fd = open_stdin(input, options.input, pipe_writer);
+  const int out_fd = open_stdout(options.output, out_capture, pipe_reader);
+  const int err_fd = options.close_error ? -1 : dup(fileno(err_capture));
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (pipe_writer >= 0) close(pipe_writer);
+    if (pipe_reader >= 0) close(pipe_reader);
+    bind_fd(in_fd, 0);
+    bind_fd(out_fd, 1);
+    bind_fd(err_fd, 2);
+    std::vector<char*> argv{const_cast<char*>(SALADORIUM_PROGRAM)};
+    for (const std::string& argument : options.arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(SALADORIUM_PROGRAM, argv.data());
+    _exit(127);
+  }
+  for (const int fd : {in_fd, out_fd, err_fd}) {
+    if (fd >= 0) close(fd);
+  }
+  if (pipe_writer >= 0) {
+    // The program may stop reading early; what it leaves unread is simply dropped.
+    (void)!write(pipe_writer, input.data(), input.size());
+    close(pipe_writer);
+  }
+  run_result result{};
+  if (pipe_reader >= 0) {
+    result.out = read_all(pipe_reader);
+    close(pipe_reader);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (options.output == stdout_kind::regular_file) result.out = contents_of(out_capture);
+  result.err = contents_of(err_capture);
+  std::fclose(out_capture);
+  std::fclose(err_capture);
+  return result;
+}
+
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
+
+}  // namespace saladorium::testing
