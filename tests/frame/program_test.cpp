@@ -1,16 +1,12 @@
 // The built program run as a process: what it writes on each standard file, and how it ends,
 // for valid and invalid answers, the end of input, failing streams and a real terminal.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <regex>
 #include <string>
 
 #include "support/process.h"
+#include "support/terminal.h"
 #include "support/transcript.h"
 
 namespace saladorium::testing {
@@ -95,45 +91,19 @@ TEST(program, ARefusedWriteIsReportedAsDeviceError) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-// Reads from the terminal's master side until `wanted` has appeared in `seen`, or gives up
-// after a few seconds. Returns whether it appeared.
-bool read_until(int master, std::string& seen, const std::string& wanted) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (seen.find(wanted) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    pollfd ready{.fd = master, .events = POLLIN, .revents = 0};
-    if (poll(&ready, 1, 100) <= 0) continue;
-    char chunk[1024];
-    const ssize_t n = read(master, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    seen.append(chunk, n);
-  }
-  return true;
-}
-
 TEST(program, OnATerminalEachPromptIsShownBeforeTheProgramWaits) {
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    execl(SALADORIUM_PROGRAM, SALADORIUM_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string seen;
-  ASSERT_TRUE(read_until(master, seen, " (i.e. remove from the CLIST?): ")) << seen;
-  EXPECT_EQ(seen.find("Give me a number"), std::string::npos);
-  ASSERT_EQ(write(master, "apple\n", 6), 6);
-  ASSERT_TRUE(read_until(master, seen, " fruit to add to the salad: ")) << seen;
-  EXPECT_EQ(seen.find("was added"), std::string::npos);
-  ASSERT_EQ(write(master, "3\n", 2), 2);
-  ASSERT_TRUE(read_until(master, seen, "This program terminated normally.\r\n")) << seen;
-  EXPECT_NE(seen.find("WATERMELON was the last fruit, and it was added to the fruit salad."),
-            std::string::npos);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(master);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+  ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
+  EXPECT_EQ(session.seen.find("Give me a number"), std::string::npos);
+  ASSERT_TRUE(type(session, "apple\n"));
+  ASSERT_TRUE(read_until(session, " fruit to add to the salad: ")) << session.seen;
+  EXPECT_EQ(session.seen.find("was added"), std::string::npos);
+  ASSERT_TRUE(type(session, "3\n"));
+  ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;
+  EXPECT_NE(
+      session.seen.find("WATERMELON was the last fruit, and it was added to the fruit salad."),
+      std::string::npos);
+  EXPECT_EQ(end_of(session), 0);
 }
 
 }  // namespace

@@ -96,12 +96,12 @@ run_result run_program(std::string_view input, const run_options& options) {
     bind_fd(in_fd, 0);
     bind_fd(out_fd, 1);
     bind_fd(err_fd, 2);
-    std::vector<char*> argv{const_cast<char*>(SALADORIUM_PROGRAM)};
+    std::vector<char*> argv{const_cast<char*>(options.program)};
     for (const std::string& argument : options.arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    execv(SALADORIUM_PROGRAM, argv.data());
+    execv(options.program, argv.data());
     _exit(127);
   }
   for (const int fd : {in_fd, out_fd, err_fd}) {

@@ -13,6 +13,7 @@ enum class stdin_kind { regular_file, pipe, closed, directory };
 enum class stdout_kind { regular_file, pipe, full_device, closed };
 
 struct run_options {
+  const char* program = SALADORIUM_PROGRAM;
   stdin_kind input = stdin_kind::regular_file;
   stdout_kind output = stdout_kind::regular_file;
   bool close_error = false;

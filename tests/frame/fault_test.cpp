@@ -1,0 +1,78 @@
+// The program when its surroundings fail: closed or refusing standard files, no memory for
+// the ring, and processor faults. Each must end with status 1 and the one report line, and
+// write nothing else.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+#include <string>
+
+#include "support/process.h"
+#include "support/terminal.h"
+#include "support/transcript.h"
+
+namespace saladorium::testing {
+namespace {
+
+const std::regex device_report(
+    R"(\nraised SALADORIUM\.CONSOLE\.DEVICE_ERROR : (input|output)\.cpp:[0-9]+\n)");
+
+TEST(faults, RefusedOrClosedStandardOutputIsADeviceError) {
+  for (const stdout_kind output : {stdout_kind::full_device, stdout_kind::closed}) {
+    const run_result run = run_program("apple\n3\n", {.output = output});
+    EXPECT_TRUE(std::regex_match(run.err, device_report)) << run.err;
+    EXPECT_TRUE(run.err.find("output.cpp:") != std::string::npos) << run.err;
+    EXPECT_EQ(run.exit_status, 1);
+  }
+}
+
+TEST(faults, BothOutputsClosedStillEndWithStatusOne) {
+  const run_result run =
+      run_program("apple\n3\n", {.output = stdout_kind::closed, .close_error = true});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+TEST(faults, UnreadableStandardInputIsADeviceErrorAfterThePrompt) {
+  for (const stdin_kind input : {stdin_kind::closed, stdin_kind::directory}) {
+    const run_result run = run_program("", {.input = input});
+    EXPECT_EQ(run.out, std::string(opening) + std::string(first_question) + "\n");
+    EXPECT_TRUE(std::regex_match(run.err, device_report)) << run.err;
+    EXPECT_TRUE(run.err.find("input.cpp:") != std::string::npos) << run.err;
+    EXPECT_EQ(run.exit_status, 1);
+  }
+}
+
+TEST(faults, NoMemoryForTheRingIsStorageErrorAfterTheExplanation) {
+  const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_NO_HEAP_PROGRAM});
+  EXPECT_EQ(run.out, std::string(opening.substr(0, opening.find(" A circular"))));
+  EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : heap exhausted\n");
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+struct fault_case {
+  int signal_number;
+  const char* report;
+};
+
+TEST(faults, AProcessorFaultWhileWaitingForInputIsReported) {
+  const fault_case cases[] = {
+      {SIGSEGV, "raised STORAGE_ERROR : stack overflow or invalid memory access"},
+      {SIGBUS, "raised STORAGE_ERROR : bus error"},
+      {SIGFPE, "raised CONSTRAINT_ERROR : arithmetic fault"},
+      {SIGILL, "raised PROGRAM_ERROR : illegal instruction"},
+  };
+  for (const fault_case& c : cases) {
+    SCOPED_TRACE(c.report);
+    terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+    ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): "));
+    ASSERT_EQ(kill(session.child, c.signal_number), 0);
+    // The prompt's line is ended, then the report follows an empty line.
+    const std::string tail = std::string(" (i.e. remove from the CLIST?): \r\n\r\n") + c.report;
+    EXPECT_TRUE(read_until(session, tail + "\r\n")) << session.seen;
+    EXPECT_EQ(end_of(session), 1);
+  }
+}
+
+}  // namespace
+}  // namespace saladorium::testing

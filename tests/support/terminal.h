@@ -1,0 +1,34 @@
+// Runs the built program on a real pseudo-terminal, as a user at a console would, so that a
+// test can see what is on the screen before it types.
+#ifndef SALADORIUM_TESTS_SUPPORT_TERMINAL_H_
+#define SALADORIUM_TESTS_SUPPORT_TERMINAL_H_
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace saladorium::testing {
+
+struct terminal_session {
+  int master;        // the terminal's side that the test reads and types on
+  pid_t child;       // the program
+  std::string seen;  // everything the terminal has shown so far (line ends as CR LF)
+};
+
+// Starts `program` with a new pseudo-terminal as its standard files.
+terminal_session start_on_terminal(const char* program);
+
+// Reads what the terminal shows until `wanted` has appeared, or gives up after ten seconds.
+// Returns whether it appeared.
+bool read_until(terminal_session& session, std::string_view wanted);
+
+// Types `text` on the terminal. Returns whether all of it was taken.
+bool type(terminal_session& session, std::string_view text);
+
+// Waits for the program to end and returns its exit status (128 + signal if one ended it).
+int end_of(terminal_session& session);
+
+}  // namespace saladorium::testing
+
+#endif  // SALADORIUM_TESTS_SUPPORT_TERMINAL_H_
