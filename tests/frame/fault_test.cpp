@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -50,6 +53,20 @@ TEST(faults, NoMemoryForTheRingIsStorageErrorAfterTheExplanation) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
+// Waits until process `pid` sleeps, as it does once it waits for input (the prompt is shown
+// just before the first read, which may still be setting up the input's buffer). Gives up
+// after ten seconds.
+bool wait_until_sleeping(pid_t pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_field, name, state;
+    stat >> pid_field >> name >> state;
+    if (state == "S") return true;
+    usleep(10'000);
+  }
+  return false;
+}
+
 struct fault_case {
   int signal_number;
   const char* report;
@@ -66,6 +83,7 @@ TEST(faults, AProcessorFaultWhileWaitingForInputIsReported) {
     SCOPED_TRACE(c.report);
     terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
     ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): "));
+    ASSERT_TRUE(wait_until_sleeping(session.child));
     ASSERT_EQ(kill(session.child, c.signal_number), 0);
     // The prompt's line is ended, then the report follows an empty line.
     const std::string tail = std::string(" (i.e. remove from the CLIST?): \r\n\r\n") + c.report;

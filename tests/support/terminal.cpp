@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,15 @@ bool type(terminal_session& session, std::string_view text) {
 
 int end_of(terminal_session& session) {
   int status = 0;
-  waitpid(session.child, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(session.child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(session.child, SIGKILL);  // a hung program must not hang the tests too
+      waitpid(session.child, &status, 0);
+      break;
+    }
+    usleep(10'000);
+  }
   close(session.master);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -27,6 +27,7 @@ bool read_until(terminal_session& session, std::string_view wanted);
 bool type(terminal_session& session, std::string_view text);
 
 // Waits for the program to end and returns its exit status (128 + signal if one ended it).
+// A program still running after ten seconds is killed.
 int end_of(terminal_session& session);
 
 }  // namespace saladorium::testing
