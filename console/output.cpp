@@ -1,6 +1,9 @@
 // Console output over the standard streams. A line end is a single LF; nothing is translated.
 #include "console/output.h"
 
+#include <algorithm>
+#include <array>
+
 #include "console/errors.h"
 
 namespace saladorium {
@@ -12,22 +15,42 @@ output_file& current_output() {
   return standard_output;
 }
 
+namespace {
+
+// The longest line that put_line sends as one write; every line of the conversation fits.
+constexpr std::size_t longest_single_write = 128;
+
+// Writes `size` bytes at `data` on `file`'s stream. Raises device_error if it refuses them.
+void write_checked(output_file& file, const char* data, std::size_t size) {
+  if (fwrite_unlocked(data, 1, size, file.stream) != size) throw device_error(SALADORIUM_HERE);
+}
+
+}  // namespace
+
 void put(output_file& file, std::string_view text) {
   if (text.empty()) return;
-  if (std::fwrite(text.data(), 1, text.size(), file.stream) != text.size()) {
-    throw device_error(SALADORIUM_HERE);
-  }
+  write_checked(file, text.data(), text.size());
   file.col += text.size();
 }
 
 void new_line(output_file& file) {
-  if (std::fputc('\n', file.stream) == EOF) throw device_error(SALADORIUM_HERE);
+  write_checked(file, "\n", 1);
   file.col = 1;
 }
 
+// A line and its line end go out as one write, so that a reader of the stream never sees a
+// line without its end.
 void put_line(output_file& file, std::string_view text) {
-  put(file, text);
-  new_line(file);
+  if (text.size() >= longest_single_write) {
+    put(file, text);
+    new_line(file);
+    return;
+  }
+  std::array<char, longest_single_write> line;
+  std::copy(text.begin(), text.end(), line.begin());
+  line[text.size()] = '\n';
+  write_checked(file, line.data(), text.size() + 1);
+  file.col = 1;
 }
 
 void put(std::string_view text) {
