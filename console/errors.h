@@ -17,8 +17,8 @@ enum class error_kind {
 
 // The common record of every error kind: what went wrong and where or why.
 struct error {
-  error_kind kind;
-  const char* message;
+  error_kind kind = error_kind::program_error;
+  const char* message = "";
 };
 
 struct constraint_error : error {

@@ -26,7 +26,7 @@ bool is_regular_file(std::FILE* stream) {
 int getc() {
   const int c = getc_unlocked(standard_input.stream);
   if (c != EOF) return c;
-  if (ferror_unlocked(standard_input.stream)) throw device_error(SALADORIUM_HERE);
+  if (ferror_unlocked(standard_input.stream) != 0) throw device_error(SALADORIUM_HERE);
   // Forget the end, so that a console can be read again after its end-of-input key.
   clearerr_unlocked(standard_input.stream);
   return end_of_input;
@@ -49,8 +49,9 @@ int get() {
 
 void load_skip() {
   int c = get();
-  while (is_blank(c))
+  while (is_blank(c)) {
     c = get();
+  }
   ungetc(c);
 }
 

@@ -89,8 +89,9 @@ bool take_if(value_buffer<N>& field, Predicate belongs) {
 template <std::size_t N, typename Predicate>
 std::size_t take_while(value_buffer<N>& field, Predicate belongs) {
   std::size_t taken = 0;
-  while (take_if(field, belongs))
+  while (take_if(field, belongs)) {
     ++taken;
+  }
   return taken;
 }
 

@@ -166,6 +166,17 @@ std::uint32_t scan_exponent(const number_field& field, std::size_t& pos) {
   return exponent;
 }
 
+// `magnitude` multiplied by `base` (2 to 16) `exponent` times. Raises constraint_error if the
+// product passes 4294967295; a magnitude of 0 stays 0 whatever the exponent.
+std::uint32_t scaled(std::uint32_t magnitude, unsigned base, std::uint32_t exponent) {
+  const std::uint32_t limit = magnitude_last / base;
+  for (std::uint32_t i = 0; magnitude != 0 && i < exponent; ++i) {
+    if (magnitude > limit) throw constraint_error("exponent too large");
+    magnitude *= base;
+  }
+  return magnitude;
+}
+
 // Scans the unsigned numeral at `pos` (a digit): decimal or based, then an exponent.
 // Raises constraint_error if it is malformed or its value passes 4294967295.
 std::uint32_t scan_raw_unsigned(const number_field& field, std::size_t& pos) {
@@ -176,11 +187,7 @@ std::uint32_t scan_raw_unsigned(const number_field& field, std::size_t& pos) {
   if (pos + 1 < field.fill && is_base_character(char_at(field, pos))) {
     scan_based(field, pos, magnitude, base, overflow);
   }
-  const std::uint32_t exponent = scan_exponent(field, pos);
-  for (std::uint32_t i = 0; magnitude != 0 && i < exponent; ++i) {
-    if (magnitude > magnitude_last / base) throw constraint_error("exponent too large");
-    magnitude *= base;
-  }
+  magnitude = scaled(magnitude, base, scan_exponent(field, pos));
   if (overflow) throw constraint_error("number too large or malformed");
   return magnitude;
 }

@@ -1,11 +1,11 @@
 // The program frame over the C and POSIX library.
 #include "frame/frame.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstring>
 #include <new>
 
@@ -42,22 +42,28 @@ error fault_error(int signal_number) {
 // Ends the run after a processor fault as the frame ends it after an unhandled error, with
 // async-signal-safe calls only.
 extern "C" void on_fault(int signal_number) {
-  if (standard_output.col != 1) (void)!write(STDOUT_FILENO, "\n", 1);
+  // Nothing is left to report a refused write to: the report goes out as far as it can.
+  if (standard_output.col != 1) {
+    [[maybe_unused]] const ssize_t ended = write(STDOUT_FILENO, "\n", 1);
+  }
   const error failure = fault_error(signal_number);
   std::array<char, 256> text{};
   const std::size_t length =
       compose_report(text.data(), text.size(), failure.kind, failure.message);
-  (void)!write(STDERR_FILENO, text.data(), length);
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), length);
   _exit(1);
 }
 
-// Binds the standard files to the platform's streams, both outputs unbuffered.
+// Binds the standard files to the platform's streams, both outputs unbuffered. Raises
+// device_error if a stream refuses to be unbuffered.
 void set_up_standard_files() {
-  standard_input = input_file{stdin, is_regular_file(stdin)};
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  std::setvbuf(stderr, nullptr, _IONBF, 0);
-  standard_output = output_file{stdout, 1};
   standard_error = output_file{stderr, 1};
+  standard_output = output_file{stdout, 1};
+  standard_input = input_file{stdin, is_regular_file(stdin)};
+  if (std::setvbuf(stderr, nullptr, _IONBF, 0) != 0 ||
+      std::setvbuf(stdout, nullptr, _IONBF, 0) != 0) {
+    throw device_error(SALADORIUM_HERE);
+  }
 }
 
 // Closes the standard files after `failure` and reports it. If closing fails too, that
@@ -116,7 +122,7 @@ void close_standard_files() {
 }
 
 void install_fault_handlers() {
-  alignas(16) static std::array<char, 64 * 1024> fault_stack;
+  alignas(16) static std::array<char, std::size_t{64} * 1024> fault_stack;
   const stack_t stack{.ss_sp = fault_stack.data(), .ss_flags = 0, .ss_size = fault_stack.size()};
   sigaltstack(&stack, nullptr);
   struct sigaction action {};
@@ -129,9 +135,9 @@ void install_fault_handlers() {
 }
 
 int run_program() {
-  set_up_standard_files();
   install_fault_handlers();
   try {
+    set_up_standard_files();
     saladorium();
   } catch (const error& failure) {
     return end_with_report(failure);

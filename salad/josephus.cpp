@@ -8,8 +8,9 @@ namespace saladorium {
 void josephusremoval(linkedlist& list, fruit startfruit, number interval,
                      const fruit_io& settings) {
   list.walker = list.head;
-  while (list.walker->info != startfruit)
+  while (list.walker->info != startfruit) {
     list.walker = list.walker->next;
+  }
   list.temp = list.walker;
   while (list.temp->next != list.temp) {
     put(list.temp->info, settings);
@@ -17,8 +18,9 @@ void josephusremoval(linkedlist& list, fruit startfruit, number interval,
     const pointer taken = list.temp;
     addtosalad(taken, list);
     delete taken;
-    for (number i = 1; i <= interval; ++i)
+    for (number i = 1; i <= interval; ++i) {
       list.walker = list.walker->next;
+    }
     list.temp = list.walker;
   }
   put(list.temp->info, settings);
