@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/errors.h"
+#include "support/outcome.h"
 #include "support/streams.h"
 
 namespace saladorium {
@@ -27,15 +28,7 @@ void PrintTo(const read_case& c, std::ostream* os) {
 }
 
 std::string outcome_of_get() {
-  try {
-    fruit item{};
-    get(item);
-    return std::string(name_of(item));
-  } catch (const data_error&) {
-    return "data_error";
-  } catch (const end_error&) {
-    return "end_error";
-  }
+  return testing::outcome_of_get<fruit>([](fruit item) { return std::string(name_of(item)); });
 }
 
 class fruit_reader_test : public testing::console_test,

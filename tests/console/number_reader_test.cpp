@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "support/outcome.h"
 #include "support/streams.h"
 
 namespace saladorium {
@@ -26,15 +27,8 @@ void PrintTo(const read_case& c, std::ostream* os) {
 }
 
 std::string outcome_of_get() {
-  try {
-    std::int32_t value = 0;
-    get(value);
-    return std::to_string(value);
-  } catch (const data_error&) {
-    return "data_error";
-  } catch (const end_error&) {
-    return "end_error";
-  }
+  return testing::outcome_of_get<std::int32_t>(
+      [](std::int32_t value) { return std::to_string(value); });
 }
 
 class number_reader_test : public testing::console_test,
