@@ -3,6 +3,7 @@
 // program's peak resident size after reading the long part is that of a tiny run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,18 @@ long peak_kib_of(pid_t pid) {
     if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
   }
   return -1;
+}
+
+// Waits until `capture` holds at least `size` bytes, so that the program is known to run and
+// to have asked its first question; gives up after ten seconds.
+void wait_for_output(std::FILE* capture, std::size_t size) {
+  struct stat status {};
+  for (int tries = 0; tries < 1000; ++tries) {
+    if (fstat(fileno(capture), &status) == 0 && static_cast<std::size_t>(status.st_size) >= size) {
+      return;
+    }
+    usleep(10'000);
+  }
 }
 
 // Writes `pattern` `repeats` times on `fd`, 64 KiB at a time; stops early if the reader is
@@ -65,6 +78,7 @@ streamed_run run_streamed(std::string_view head, std::string_view pattern, std::
   close(ends[0]);
   (void)!write(ends[1], head.data(), head.size());
   send_repeated(ends[1], pattern, repeats);
+  wait_for_output(out_capture, opening.size() + first_question.size());
   usleep(100'000);  // let the program take what is left in the pipe
   const long peak = peak_kib_of(child);
   (void)!write(ends[1], tail.data(), tail.size());
