@@ -1,18 +1,5 @@
-// A test build of the program whose heap runs out after a few ring nodes: the ring makes its
-// nodes with the non-throwing allocation, which this one refuses from the sixth node on.
-#include <new>
+// A test build of the program whose heap runs out after a few ring nodes: the sixth node
+// cannot be made.
+#include "support/failing_heap.h"
 
-namespace {
-
-int nodes_left = 5;
-
-}  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (nodes_left-- <= 0) return nullptr;
-  try {
-    return ::operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+int nodes_until_failure = 5;

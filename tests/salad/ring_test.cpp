@@ -4,30 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <new>
 #include <vector>
 
 #include "console/errors.h"
+#include "support/failing_heap.h"
 #include "support/streams.h"
 
-namespace {
-
-// How many more ring nodes may be made before making one fails; negative means never fail.
+// Building the ring never runs out of memory unless a test says so.
 int nodes_until_failure = -1;
-
-}  // namespace
-
-// The ring makes its nodes with the non-throwing allocation; this one fails on demand.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (nodes_until_failure == 0) return nullptr;
-  if (nodes_until_failure > 0) --nodes_until_failure;
-  try {
-    return ::operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
 
 namespace saladorium {
 namespace {
