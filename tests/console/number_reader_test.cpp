@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/errors.h"
@@ -83,14 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"16#100000000#\n", "data_error", "\n"}, read_case{"2E31\n", "data_error", "\n"},
         read_case{"\r7\n", "data_error", "\r7\n"}));
 
+// `count` copies of `digit`, after `head` and before `tail`.
+std::string repeated(std::string_view head, std::size_t count, char digit, std::string_view tail) {
+  std::string text(head);
+  text.append(count, digit);
+  text.append(tail);
+  return text;
+}
+
 // A field of exactly 255 characters is judged on its own; one character more refuses it,
 // whatever the field kept of it.
 INSTANTIATE_TEST_SUITE_P(
     long_fields, number_reader_test,
-    ::testing::Values(read_case{std::string(253, '0') + "12\n", "12", "\n"},
-                      read_case{std::string(254, '0') + "12\n", "data_error", "\n"},
-                      read_case{"1" + std::string(300, '0') + "\n", "data_error", "\n"},
-                      read_case{std::string(254, '0') + "1#\n", "data_error", "\n"}));
+    ::testing::Values(read_case{repeated("", 253, '0', "12\n"), "12", "\n"},
+                      read_case{repeated("", 254, '0', "12\n"), "data_error", "\n"},
+                      read_case{repeated("1", 300, '0', "\n"), "data_error", "\n"},
+                      read_case{repeated("", 254, '0', "1#\n"), "data_error", "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(ended, number_reader_test,
                          ::testing::Values(read_case{"", "end_error", ""},

@@ -1,0 +1,68 @@
+# Installation (the program, its manual page and its documentation) and the Debian package.
+include(GNUInstallDirs)
+install(TARGETS saladorium RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program carries no compiler identification either (cmake --install --strip, and the
+# package).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/saladorium\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+
+# The manual page and the changelog carry the source's date; Debian ships both compressed, and
+# gzip -n keeps the build reproducible.
+configure_file(doc/saladorium.1.in saladorium.1 @ONLY)
+configure_file(doc/changelog.in changelog @ONLY)
+foreach(doc saladorium.1 changelog)
+  add_custom_command(OUTPUT ${doc}.gz
+    COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/${doc} > ${doc}.gz
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${doc} VERBATIM)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS saladorium.1.gz changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md doc/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The lintian override belongs to the Debian package only: a plain install leaves it out.
+install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME saladorium COMPONENT debian EXCLUDE_FROM_ALL)
+
+# The Debian package: cpack -G DEB (or the package preset).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME saladorium)
+set(CPACK_PACKAGE_VENDOR "The saladorium developers")
+set(CPACK_PACKAGE_CONTACT "The saladorium developers <saladorium@users.noreply.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console fruit salad made in Josephus order")
+# CPack writes the description as it stands; Debian wants its lines under 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "saladorium greets the user, builds a ring of 27 fruits, asks for a first"
+  "fruit and a counting interval, and takes the fruits out of the ring in"
+  "Josephus order, announcing each, until one is left.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+# Everything a plain install lays out, and the package's own files.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};saladorium;ALL;/" "${CMAKE_BINARY_DIR};saladorium;debian;/")
+# CPack reads the date for its archives from its own environment.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
+file(CONFIGURE OUTPUT cpack-project.cmake
+     CONTENT "set(ENV{SOURCE_DATE_EPOCH} \"${SALADORIUM_SOURCE_DATE_EPOCH}\")\n")
+
+if(SALADORIUM_STATIC)
+  # A static program needs no shared library; the package names the sources of the C and C++
+  # runtimes built into it, as Debian asks of statically linked packages.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  include(${CMAKE_CURRENT_LIST_DIR}/built-using.cmake)
+  saladorium_built_using(SALADORIUM_BUILT_USING)
+  if(SALADORIUM_BUILT_USING)
+    set(CPACK_SALADORIUM_BUILT_USING "${SALADORIUM_BUILT_USING}")
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/add-built-using.cmake)
+  endif()
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)
