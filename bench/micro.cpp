@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console/fruit_reader.h"
 #include "console/number_reader.h"
 #include "console/output.h"
+#include "salad/fruit.h"
 #include "salad/josephus.h"
 #include "salad/ring.h"
 

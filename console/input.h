@@ -85,14 +85,11 @@ bool take_if(value_buffer<N>& field, Predicate belongs) {
 }
 
 // Takes characters into `field` for as long as `belongs` accepts them; puts back the first
-// one that it refuses. Returns how many were taken.
+// one that it refuses.
 template <std::size_t N, typename Predicate>
-std::size_t take_while(value_buffer<N>& field, Predicate belongs) {
-  std::size_t taken = 0;
+void take_while(value_buffer<N>& field, Predicate belongs) {
   while (take_if(field, belongs)) {
-    ++taken;
   }
-  return taken;
 }
 
 // Character classes, by byte value (ISO 8859-1).

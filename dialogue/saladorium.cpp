@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "console/errors.h"
-#include "console/fruit_reader.h"
 #include "console/number_reader.h"
 #include "console/output.h"
+#include "salad/fruit.h"
 #include "salad/josephus.h"
 #include "salad/ring.h"
 

@@ -1,8 +1,9 @@
 // Fuzzes the fruit name reader: any bytes give a fruit, data_error or end_error; a fruit's
 // name is exactly the word consumed, folded to capitals; what is left unread is the input's
 // own tail, so nothing was put back that was not read.
-#include "console/fruit_reader.h"
+#include "salad/fruit.h"
 
+#include "console/enum_literal_reader.h"
 #include "console/errors.h"
 #include "fuzz_input.h"
 

@@ -1,8 +1,10 @@
-// The fruit writer.
+// The fruit writer and reader.
 #include "salad/fruit.h"
 
 #include <algorithm>
 
+#include "console/enum_literal_reader.h"
+#include "console/errors.h"
 #include "console/output.h"
 
 namespace saladorium {
@@ -36,6 +38,23 @@ void put(fruit item, unsigned char width, type_set set) {
 
 void put(fruit item, const fruit_io& settings) {
   put(item, settings.default_width, settings.default_setting);
+}
+
+std::optional<fruit> lookup_fruit(const name_buffer& buf) {
+  const std::string_view text(buf.buf.data(), buf.fill);
+  for (std::size_t position = 0; position < fruit_count; ++position) {
+    if (fruit_names[position] == text) return static_cast<fruit>(position);
+  }
+  return std::nullopt;
+}
+
+void get(fruit& item) {
+  name_buffer buf;
+  get_enum_lit(buf);
+  // A word that did not fit is longer than every name, whatever the buffer kept of it.
+  const std::optional<fruit> found = buf.overflowed ? std::nullopt : lookup_fruit(buf);
+  if (!found) throw data_error("not a fruit name");
+  item = *found;
 }
 
 }  // namespace saladorium

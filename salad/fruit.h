@@ -1,11 +1,15 @@
 // The fruit catalogue: the 27 fruits in their fixed order, the one table of their written
-// names, and the fruit writer that every listing and announcement goes through.
+// names, the fruit writer that every listing and announcement goes through, and the fruit
+// reader that reads the first answer.
 #ifndef SALADORIUM_SALAD_FRUIT_H_
 #define SALADORIUM_SALAD_FRUIT_H_
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+
+#include "console/input.h"
 
 namespace saladorium {
 
@@ -53,6 +57,9 @@ inline constexpr std::array<std::string_view, fruit_count> fruit_names = {
 // The longest written name; also the size of the fruit reader's buffer.
 inline constexpr std::size_t longest_fruit_name = 10;
 
+// The buffer a fruit name is collected in: as long as the longest name.
+using name_buffer = value_buffer<longest_fruit_name>;
+
 // The written name of `item`.
 constexpr std::string_view name_of(fruit item) {
   return fruit_names[static_cast<std::size_t>(item)];
@@ -75,6 +82,15 @@ void put(fruit item, unsigned char width, type_set set);
 
 // Writes `item` with the width and case of `settings`.
 void put(fruit item, const fruit_io& settings);
+
+// The fruit whose written name is exactly the text in `buf`, or nothing.
+std::optional<fruit> lookup_fruit(const name_buffer& buf);
+
+// Reads one fruit name into `item`: an enumeration literal in any letter case. Raises
+// data_error if the text is no fruit name (a word longer than any name included, after
+// consuming it), end_error if the input ends before the name, device_error if the stream
+// fails.
+void get(fruit& item);
 
 }  // namespace saladorium
 

@@ -1,6 +1,6 @@
 // The fruit name reader: which texts name a fruit, what is refused, and what each read leaves
 // unread for the next one.
-#include "console/fruit_reader.h"
+#include "salad/fruit.h"
 
 #include <gtest/gtest.h>
 
@@ -77,21 +77,6 @@ INSTANTIATE_TEST_SUITE_P(ended, fruit_reader_test,
                          ::testing::Values(read_case{"", "end_error", ""},
                                            read_case{"\n  \n\t\n", "end_error", ""},
                                            read_case{"\f\n", "end_error", ""}));
-
-TEST(latin1_letters, ClassesAndFoldingFollowTheLatin1Table) {
-  for (int c = 0; c < 256; ++c) {
-    const bool letter =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-    EXPECT_EQ(is_letter(c), letter) << c;
-  }
-  EXPECT_EQ(fold_to_capital('a'), 'A');
-  EXPECT_EQ(fold_to_capital('z'), 'Z');
-  EXPECT_EQ(fold_to_capital(0xE0), 0xC0);
-  EXPECT_EQ(fold_to_capital(0xFE), 0xDE);
-  for (const int unchanged : {int{'A'}, int{'1'}, int{'_'}, 0xDF, 0xF7, 0xFF, 0xC0}) {
-    EXPECT_EQ(fold_to_capital(unchanged), unchanged) << unchanged;
-  }
-}
 
 TEST(fruit_lookup, EveryNameIsFoundAtItsPosition) {
   for (std::size_t position = 0; position < fruit_count; ++position) {

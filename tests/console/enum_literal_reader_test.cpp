@@ -1,0 +1,78 @@
+// The enumeration-literal reader: what it collects from each form, what it leaves unread, and
+// the Latin-1 letter classes and folding it collects with.
+#include "console/enum_literal_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/streams.h"
+
+namespace saladorium {
+namespace {
+
+struct literal_case {
+  std::string input;
+  std::string collected;  // the buffer's text after the read
+  std::string unread;
+};
+
+void PrintTo(const literal_case& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.input);
+}
+
+class enum_literal_test : public testing::console_test,
+                          public ::testing::WithParamInterface<literal_case> {};
+
+// A buffer as long as the longest fruit name, as the fruit reader uses.
+TEST_P(enum_literal_test, CollectsTheLiteralAndLeavesTheRestUnread) {
+  use_input(GetParam().input);
+  value_buffer<10> buf;
+  get_enum_lit(buf);
+  EXPECT_EQ(std::string(buf.buf.data(), buf.fill), GetParam().collected);
+  EXPECT_EQ(unread(), GetParam().unread);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    forms, enum_literal_test,
+    ::testing::Values(literal_case{" kiwi_2x!\n", "KIWI_2X", "!\n"},
+                      literal_case{"a__b\n", "A_", "_b\n"},
+                      literal_case{"\xe9t\xe9\n", "\xc9T\xc9", "\n"},
+                      literal_case{"9lives\n", "", "9lives\n"},
+                      literal_case{"_a\n", "", "_a\n"},
+                      // The quoted form: its graphic characters run from ' ' to '~' and
+                      // on from 128; DEL is none.
+                      literal_case{"' '\n", "' '", "\n"}, literal_case{"'~'\n", "'~'", "\n"},
+                      literal_case{"'\x7f'\n", "'", "\x7f'\n"},
+                      literal_case{"'\xff'x\n", "'\xff'", "x\n"},
+                      literal_case{"'ab'\n", "'a", "b'\n"}, literal_case{"'\n", "'", "\n"}));
+
+TEST(latin1_letters, ClassesFollowTheLatin1Table) {
+  for (int c = 0; c < 256; ++c) {
+    const bool letter =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    EXPECT_EQ(is_letter(c), letter) << c;
+  }
+}
+
+// Small letters a to z, 224 to 246 and 248 to 254 fold to the capital 32 below; every other
+// byte, 247 (division sign) and 255 (y with diaeresis, no Latin-1 capital) among them, stays.
+TEST(latin1_letters, FoldingFollowsTheLatin1Table) {
+  struct range {
+    int first;
+    int last;
+  };
+  constexpr range small_letters[] = {{'a', 'z'}, {224, 246}, {248, 254}};
+  for (int c = 0; c < 256; ++c) {
+    bool small = false;
+    for (const range r : small_letters)
+      small = small || (c >= r.first && c <= r.last);
+    EXPECT_EQ(fold_to_capital(c), small ? c - 32 : c) << c;
+  }
+  EXPECT_EQ(fold_to_capital(246), 214);
+  EXPECT_EQ(fold_to_capital(247), 247);
+  EXPECT_EQ(fold_to_capital(255), 255);
+}
+
+}  // namespace
+}  // namespace saladorium
