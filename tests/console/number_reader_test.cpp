@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       read_case{"0E999999999999\n", "0", "\n"}, read_case{"1E2x\n", "100", "x\n"},
                       read_case{"1_0E0_2\n", "1000", "\n"},
                       read_case{"-16#80000000#\n", "-2147483648", "\n"},
-                      read_case{"16#7FFFFFFF#\n", "2147483647", "\n"}));
+                      read_case{"16#7FFFFFFF#\n", "2147483647", "\n"},
+                      read_case{"2#1#E10\n", "1024", "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     refused, number_reader_test,
@@ -82,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"-2147483649\n", "data_error", "\n"},
         read_case{"4294967296\n", "data_error", "\n"},
         read_case{"16#100000000#\n", "data_error", "\n"}, read_case{"2E31\n", "data_error", "\n"},
-        read_case{"\r7\n", "data_error", "\r7\n"}));
+        read_case{"\r7\n", "data_error", "\r7\n"},
+        // A based digit equal to its base is not below it.
+        read_case{"2#2#\n", "data_error", "\n"}, read_case{"8#8#\n", "data_error", "\n"},
+        read_case{"10#A#\n", "data_error", "\n"}, read_case{"1#0#\n", "data_error", "\n"},
+        read_case{"0E-1\n", "data_error", "\n"}, read_case{"e5\n", "data_error", "e5\n"},
+        read_case{"#1#\n", "data_error", "#1#\n"}, read_case{"+E1\n", "data_error", "E1\n"}));
 
 // `count` copies of `digit`, after `head` and before `tail`.
 std::string repeated(std::string_view head, std::size_t count, char digit, std::string_view tail) {

@@ -27,6 +27,20 @@ TEST_F(output_test, WritesTextsUnchangedAndCountsColumns) {
   EXPECT_EQ(output(), " leading and trailing x\nline\n");
 }
 
+// A line up to 127 characters goes out with its line end in one write through a buffer of
+// 128; a longer one in two writes. Either way, the text once and whole, then one line end.
+TEST_F(output_test, PutLineWritesAnyLengthWholeThenOneLineEnd) {
+  for (const std::size_t length : {0, 1, 127, 128, 129, 5000}) {
+    start_over();
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+      text.push_back(static_cast<char>('a' + i % 26));
+    put_line(text);
+    EXPECT_EQ(output(), text + "\n") << length;
+    EXPECT_EQ(standard_output.col, 1U) << length;
+  }
+}
+
 TEST_F(output_test, TerminateLineEndsOnlyAnUnfinishedLine) {
   terminate_line(standard_output);
   EXPECT_EQ(output(), "");

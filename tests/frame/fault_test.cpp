@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <regex>
 #include <string>
 
@@ -46,25 +45,28 @@ TEST(faults, UnreadableStandardInputIsADeviceErrorAfterThePrompt) {
   }
 }
 
+TEST(faults, AStackOverflowIsReportedFromTheHandlersOwnStack) {
+  const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_DEEP_PROGRAM});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : stack overflow or invalid memory access\n");
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+// Blocked on its very first write, standard output still stands at the start of a line: the
+// report ends no line there.
+TEST(faults, AFaultAtTheStartOfALineAddsNoLineEnd) {
+  const run_result run =
+      run_program("apple\n3\n", {.output = stdout_kind::full_pipe, .fault_signal = SIGSEGV});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : stack overflow or invalid memory access\n");
+  EXPECT_EQ(run.exit_status, 1);
+}
+
 TEST(faults, NoMemoryForTheRingIsStorageErrorAfterTheExplanation) {
   const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_NO_HEAP_PROGRAM});
   EXPECT_EQ(run.out, std::string(opening.substr(0, opening.find(" A circular"))));
   EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : heap exhausted\n");
   EXPECT_EQ(run.exit_status, 1);
-}
-
-// Waits until process `pid` sleeps, as it does once it waits for input (the prompt is shown
-// just before the first read, which may still be setting up the input's buffer). Gives up
-// after ten seconds.
-bool wait_until_sleeping(pid_t pid) {
-  for (int tries = 0; tries < 1000; ++tries) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pid_field, name, state;
-    stat >> pid_field >> name >> state;
-    if (state == "S") return true;
-    usleep(10'000);
-  }
-  return false;
 }
 
 struct fault_case {

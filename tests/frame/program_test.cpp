@@ -41,10 +41,13 @@ TEST(program, AppleAndThreeGiveTheWhole70LineRun) {
 }
 
 TEST(program, AnInvalidFruitEndsNormallyAfter38Lines) {
-  for (const char* input : {"grape\n3\n", "3\napple\n", "\fapple\n3\n"}) {
+  // A NUL byte is an ordinary character, not the end of the input.
+  for (const std::string& input :
+       {std::string("grape\n3\n"), std::string("3\napple\n"), std::string("\fapple\n3\n"),
+        std::string("\0apple\n3\n", 9)}) {
     const run_result run = run_program(input, {.input = stdin_kind::pipe});
     const std::vector<std::string> lines = lines_of(run.out);
-    EXPECT_EQ(run.out, invalid_fruit_run()) << input;
+    EXPECT_EQ(run.out, invalid_fruit_run()) << ::testing::PrintToString(input);
     ASSERT_EQ(lines.size(), 38U);
     EXPECT_EQ(lines.back(), " (i.e. remove from the CLIST?):  Invalid Input - program terminated.");
     EXPECT_EQ(run.err, "");

@@ -96,6 +96,14 @@ TEST_F(ring_test, UnlinkingAnotherNodeLeavesHeadAndWalkerOnThePredecessor) {
   delete apple;
 }
 
+TEST_F(ring_test, ASecondListingWritesTheSame27Lines) {
+  printlist(list, system_settings);
+  const std::string first = output();
+  printlist(list, system_settings);
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 27);
+  EXPECT_EQ(output(), first + first);
+}
+
 TEST_F(ring_test, ListingAfterUnlinkingWritesWhatIsLeftFromTheCurrentHead) {
   for (const fruit item : {fruit::banana, fruit::apple, fruit::date}) {
     const pointer node = node_of(item);
@@ -109,8 +117,9 @@ TEST_F(ring_test, ListingAfterUnlinkingWritesWhatIsLeftFromTheCurrentHead) {
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 24);
 }
 
+// Each of the 27 allocations in turn is the one that fails.
 TEST(ring_storage, NoMemoryForANodeIsStorageErrorAndWhatWasBuiltCanBeGivenBack) {
-  for (const int made : {0, 1, 13, 26}) {
+  for (int made = 0; made < static_cast<int>(fruit_count); ++made) {
     linkedlist list;
     nodes_until_failure = made;
     try {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "support/streams.h"
 
@@ -46,14 +47,28 @@ int open_stdin(std::string_view input, stdin_kind kind, int& pipe_writer) {
   return -1;
 }
 
-int open_stdout(stdout_kind kind, std::FILE* capture, int& pipe_reader) {
+// Writes into pipe end `fd` until it is full; returns how many bytes that took.
+std::size_t fill_pipe(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const char chunk[512] = {};
+  std::size_t filled = 0;
+  for (ssize_t n; (n = write(fd, chunk, sizeof chunk)) > 0;)
+    filled += n;
+  fcntl(fd, F_SETFL, flags);
+  return filled;
+}
+
+int open_stdout(stdout_kind kind, std::FILE* capture, int& pipe_reader, std::size_t& filler) {
   switch (kind) {
     case stdout_kind::regular_file:
       return dup(fileno(capture));
-    case stdout_kind::pipe: {
+    case stdout_kind::pipe:
+    case stdout_kind::full_pipe: {
       int ends[2];
       if (pipe(ends) != 0) return -1;
       pipe_reader = ends[0];
+      if (kind == stdout_kind::full_pipe) filler = fill_pipe(ends[1]);
       return ends[1];
     }
     case stdout_kind::full_device:
@@ -77,7 +92,28 @@ std::string contents_of(std::FILE* file) {
   return rest_of(file);
 }
 
+// Waits until process `pid` has ended, without collecting its status, for at most two seconds
+// (a program whose report waits for room in a pipe never ends by itself).
+void wait_until_ended(pid_t pid) {
+  for (int tries = 0; tries < 200; ++tries) {
+    siginfo_t info{};
+    if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return;
+    usleep(10'000);
+  }
+}
+
 }  // namespace
+
+bool wait_until_sleeping(int pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_field, name, state;
+    stat >> pid_field >> name >> state;
+    if (state == "S") return true;
+    usleep(10'000);
+  }
+  return false;
+}
 
 run_result run_program(std::string_view input, const run_options& options) {
   signal(SIGPIPE, SIG_IGN);
@@ -86,7 +122,8 @@ run_result run_program(std::string_view input, const run_options& options) {
   int pipe_writer = -1;
   int pipe_reader = -1;
   const int in_fd = open_stdin(input, options.input, pipe_writer);
-  const int out_fd = open_stdout(options.output, out_capture, pipe_reader);
+  std::size_t filler = 0;
+  const int out_fd = open_stdout(options.output, out_capture, pipe_reader, filler);
   const int err_fd = options.close_error ? -1 : dup(fileno(err_capture));
 
   const pid_t child = fork();
@@ -112,9 +149,14 @@ run_result run_program(std::string_view input, const run_options& options) {
     (void)!write(pipe_writer, input.data(), input.size());
     close(pipe_writer);
   }
+  if (options.fault_signal != 0 && wait_until_sleeping(child)) {
+    kill(child, options.fault_signal);
+    // Reading now could make room for a blocked write before the signal interrupts it.
+    wait_until_ended(child);
+  }
   run_result result{};
   if (pipe_reader >= 0) {
-    result.out = read_all(pipe_reader);
+    result.out = read_all(pipe_reader).substr(filler);
     close(pipe_reader);
   }
   int status = 0;

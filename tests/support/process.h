@@ -10,7 +10,9 @@
 namespace saladorium::testing {
 
 enum class stdin_kind { regular_file, pipe, closed, directory };
-enum class stdout_kind { regular_file, pipe, full_device, closed };
+// full_pipe: a pipe already full when the program starts, so that its first write blocks until
+// the test reads; what the test put in it first is not part of run_result::out.
+enum class stdout_kind { regular_file, pipe, full_pipe, full_device, closed };
 
 struct run_options {
   const char* program = SALADORIUM_PROGRAM;
@@ -18,6 +20,7 @@ struct run_options {
   stdout_kind output = stdout_kind::regular_file;
   bool close_error = false;
   std::vector<std::string> arguments = {};
+  int fault_signal = 0;  // when not 0, sent once the program sleeps (waiting to read or write)
 };
 
 struct run_result {
@@ -25,6 +28,10 @@ struct run_result {
   std::string err;
   int exit_status;  // the exit status, or 128 + the signal that ended the process
 };
+
+// Waits until process `pid` sleeps, as it does once it waits for input or for room in a pipe.
+// Gives up after ten seconds and returns false.
+bool wait_until_sleeping(int pid);
 
 // Runs the program with `input` as its standard input.
 run_result run_program(std::string_view input, const run_options& options = {});
