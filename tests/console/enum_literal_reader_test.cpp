@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(literal_case{" kiwi_2x!\n", "KIWI_2X", "!\n"},
                       literal_case{"a__b\n", "A_", "_b\n"},
                       literal_case{"\xe9t\xe9\n", "\xc9T\xc9", "\n"},
-                      literal_case{"9lives\n", "", "9lives\n"},
-                      literal_case{"_a\n", "", "_a\n"},
+                      literal_case{"9lives\n", "", "9lives\n"}, literal_case{"_a\n", "", "_a\n"},
                       // The quoted form: its graphic characters run from ' ' to '~' and
                       // on from 128; DEL is none.
                       literal_case{"' '\n", "' '", "\n"}, literal_case{"'~'\n", "'~'", "\n"},

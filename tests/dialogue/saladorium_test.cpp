@@ -54,7 +54,10 @@ ssize_t write_or_refuse(void* cookie, const char* data, std::size_t size) {
 // frame makes it. Returns whether it raised device_error.
 bool converse_into(refusing_output& output) {
   const output_file memory = standard_output;
-  standard_output = output_file{fopencookie(&output, "w", {.read = nullptr, .write = write_or_refuse, .seek = nullptr, .close = nullptr}), 1};
+  standard_output = output_file{
+      fopencookie(&output, "w",
+                  {.read = nullptr, .write = write_or_refuse, .seek = nullptr, .close = nullptr}),
+      1};
   std::setvbuf(standard_output.stream, nullptr, _IONBF, 0);
   bool refused = false;
   try {

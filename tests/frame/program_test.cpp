@@ -42,9 +42,8 @@ TEST(program, AppleAndThreeGiveTheWhole70LineRun) {
 
 TEST(program, AnInvalidFruitEndsNormallyAfter38Lines) {
   // A NUL byte is an ordinary character, not the end of the input.
-  for (const std::string& input :
-       {std::string("grape\n3\n"), std::string("3\napple\n"), std::string("\fapple\n3\n"),
-        std::string("\0apple\n3\n", 9)}) {
+  for (const std::string& input : {std::string("grape\n3\n"), std::string("3\napple\n"),
+                                   std::string("\fapple\n3\n"), std::string("\0apple\n3\n", 9)}) {
     const run_result run = run_program(input, {.input = stdin_kind::pipe});
     const std::vector<std::string> lines = lines_of(run.out);
     EXPECT_EQ(run.out, invalid_fruit_run()) << ::testing::PrintToString(input);
