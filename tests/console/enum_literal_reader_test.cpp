@@ -21,11 +21,11 @@ void PrintTo(const literal_case& c, std::ostream* os) {
   *os << ::testing::PrintToString(c.input);
 }
 
-class enum_literal_test : public testing::console_test,
-                          public ::testing::WithParamInterface<literal_case> {};
+class enum_literal : public testing::console_test,
+                     public ::testing::WithParamInterface<literal_case> {};
 
 // A buffer as long as the longest fruit name, as the fruit reader uses.
-TEST_P(enum_literal_test, CollectsTheLiteralAndLeavesTheRestUnread) {
+TEST_P(enum_literal, Collects) {
   use_input(GetParam().input);
   value_buffer<10> buf;
   get_enum_lit(buf);
@@ -34,7 +34,7 @@ TEST_P(enum_literal_test, CollectsTheLiteralAndLeavesTheRestUnread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    forms, enum_literal_test,
+    forms, enum_literal,
     ::testing::Values(literal_case{" kiwi_2x!\n", "KIWI_2X", "!\n"},
                       literal_case{"a__b\n", "A_", "_b\n"},
                       literal_case{"\xe9t\xe9\n", "\xc9T\xc9", "\n"},
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       literal_case{"'\xff'x\n", "'\xff'", "x\n"},
                       literal_case{"'ab'\n", "'a", "b'\n"}, literal_case{"'\n", "'", "\n"}));
 
-TEST(latin1_letters, ClassesFollowTheLatin1Table) {
+TEST(latin1, Classes) {
   for (int c = 0; c < 256; ++c) {
     const bool letter =
         (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
@@ -56,7 +56,7 @@ TEST(latin1_letters, ClassesFollowTheLatin1Table) {
 
 // Small letters a to z, 224 to 246 and 248 to 254 fold to the capital 32 below; every other
 // byte, 247 (division sign) and 255 (y with diaeresis, no Latin-1 capital) among them, stays.
-TEST(latin1_letters, FoldingFollowsTheLatin1Table) {
+TEST(latin1, Folding) {
   struct range {
     int first;
     int last;

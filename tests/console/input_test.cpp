@@ -14,9 +14,9 @@ namespace saladorium {
 namespace {
 
 using testing::input_kind;
-using input_test = testing::console_test;
+using input = testing::console_test;
 
-TEST_F(input_test, GetcYieldsEveryByteValueAndThenTheEnd) {
+TEST_F(input, GetcEveryByteThenEnd) {
   use_input(std::string("\x00\xff", 2));
   EXPECT_EQ(getc(), 0);
   EXPECT_EQ(getc(), 255);
@@ -24,7 +24,7 @@ TEST_F(input_test, GetcYieldsEveryByteValueAndThenTheEnd) {
   EXPECT_EQ(getc(), end_of_input);  // the end is asked again, not remembered as a byte
 }
 
-TEST_F(input_test, UngetcPutsBackOneCharacterAndIgnoresTheEnd) {
+TEST_F(input, UngetcOneCharNotTheEnd) {
   use_input("ab");
   const int first = getc();
   ungetc(first);
@@ -35,14 +35,14 @@ TEST_F(input_test, UngetcPutsBackOneCharacterAndIgnoresTheEnd) {
   EXPECT_EQ(getc(), end_of_input);
 }
 
-TEST_F(input_test, ACharacterPutBackAfterTheEndIsReadAgain) {
+TEST_F(input, PutBackAfterEndReadAgain) {
   use_input("");
   EXPECT_EQ(getc(), end_of_input);
   ungetc('z');
   EXPECT_EQ(getc(), 'z');
 }
 
-TEST_F(input_test, GetSkipsLineEndsAndRaisesEndErrorAtTheEnd) {
+TEST_F(input, GetSkipsLineEnds) {
   use_input("\n\nx\n");
   EXPECT_EQ(get(), 'x');
   try {
@@ -61,34 +61,32 @@ struct skip_case {
   int first_of_value;
 };
 
-class load_skip_test : public testing::console_test,
-                       public ::testing::WithParamInterface<skip_case> {};
+class skipping : public testing::console_test, public ::testing::WithParamInterface<skip_case> {};
 
-TEST_P(load_skip_test, LeavesTheFirstCharacterOfTheValueUnread) {
+TEST_P(skipping, Stops) {
   use_input(GetParam().input, GetParam().kind);
   load_skip();
   EXPECT_EQ(getc(), GetParam().first_of_value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    cases, load_skip_test,
-    ::testing::Values(
-        skip_case{"BlankLinesSpacesAndTab", "\n\n  \tapple\n", input_kind::regular_file, 'a'},
-        skip_case{"PageEndFromARegularFile", "\f\n7", input_kind::regular_file, '7'},
-        skip_case{"PageEndFromAPipeIsACharacter", "\f\n7", input_kind::pipe, '\f'},
-        skip_case{"LineEndFromAPipe", " \n 7", input_kind::pipe, '7'},
-        skip_case{"CarriageReturnIsACharacter", " \r\n7", input_kind::regular_file, '\r'},
-        skip_case{"VerticalTabIsACharacter", "\v7", input_kind::regular_file, '\v'}),
+    cases, skipping,
+    ::testing::Values(skip_case{"Blanks", "\n\n  \tapple\n", input_kind::regular_file, 'a'},
+                      skip_case{"FileFormFeed", "\f\n7", input_kind::regular_file, '7'},
+                      skip_case{"PipeFormFeed", "\f\n7", input_kind::pipe, '\f'},
+                      skip_case{"PipeLineEnd", " \n 7", input_kind::pipe, '7'},
+                      skip_case{"CarriageReturn", " \r\n7", input_kind::regular_file, '\r'},
+                      skip_case{"VerticalTab", "\v7", input_kind::regular_file, '\v'}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(input_test, LoadSkipRaisesEndErrorOnBlanksOnly) {
+TEST_F(input, SkipBlanksOnlyIsEndError) {
   for (const char* input : {"", " \t\n\n \n", "\f\f"}) {
     use_input(input);
     EXPECT_THROW(load_skip(), end_error) << ::testing::PrintToString(input);
   }
 }
 
-TEST_F(input_test, ReadErrorRaisesDeviceError) {
+TEST_F(input, ReadErrorIsDeviceError) {
   use_input("");
   std::fclose(standard_input.stream);
   standard_input.stream = std::fopen("/", "r");  // a directory: every read fails
@@ -101,7 +99,7 @@ TEST_F(input_test, ReadErrorRaisesDeviceError) {
   }
 }
 
-TEST(input_file_kind, OnlyARegularFileIsRegular) {
+TEST(input_kind, OnlyRegularFileIsRegular) {
   std::FILE* file = testing::open_input("x", input_kind::regular_file);
   std::FILE* pipe = testing::open_input("x", input_kind::pipe);
   EXPECT_TRUE(is_regular_file(file));
@@ -110,7 +108,7 @@ TEST(input_file_kind, OnlyARegularFileIsRegular) {
   std::fclose(pipe);
 }
 
-TEST(value_buffer_test, AFullBufferKeepsReplacingItsLastCharacter) {
+TEST(value_buffer, FullReplacesLast) {
   value_buffer<10> field;
   for (const char c : std::string("abcdefghijkl"))
     store_char(field, c);
@@ -119,7 +117,7 @@ TEST(value_buffer_test, AFullBufferKeepsReplacingItsLastCharacter) {
   EXPECT_TRUE(field.overflowed);
 }
 
-TEST(value_buffer_test, ABufferFilledExactlyHasNotOverflowed) {
+TEST(value_buffer, ExactFillNoOverflow) {
   value_buffer<3> field;
   EXPECT_EQ(last_stored(field), end_of_input);
   for (const char c : std::string("ab\xe9"))

@@ -32,17 +32,17 @@ std::string outcome_of_get() {
       [](std::int32_t value) { return std::to_string(value); });
 }
 
-class number_reader_test : public testing::console_test,
-                           public ::testing::WithParamInterface<read_case> {};
+class number_reader : public testing::console_test,
+                      public ::testing::WithParamInterface<read_case> {};
 
-TEST_P(number_reader_test, GivesTheOutcomeAndLeavesTheRestUnread) {
+TEST_P(number_reader, Reads) {
   use_input(GetParam().input);
   EXPECT_EQ(outcome_of_get(), GetParam().outcome);
   EXPECT_EQ(unread(), GetParam().unread);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    decimal, number_reader_test,
+    decimal, number_reader,
     ::testing::Values(read_case{"7\n", "7", "\n"}, read_case{"+7\n", "7", "\n"},
                       read_case{"-7\n", "-7", "\n"}, read_case{" 7\n", "7", "\n"},
                       read_case{"\t7\n", "7", "\n"}, read_case{"007\n", "7", "\n"},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       read_case{"0\n", "0", "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    based_and_exponent, number_reader_test,
+    based, number_reader,
     ::testing::Values(read_case{"16#1F#\n", "31", "\n"}, read_case{"2#101#\n", "5", "\n"},
                       read_case{"16:1F:\n", "31", "\n"}, read_case{"16#ff#\n", "255", "\n"},
                       read_case{"16#F_F#\n", "255", "\n"}, read_case{"1E2\n", "100", "\n"},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       read_case{"2#1#E10\n", "1024", "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    refused, number_reader_test,
+    refused, number_reader,
     ::testing::Values(
         read_case{"1__0\n", "data_error", "_0\n"}, read_case{"1_\n", "data_error", "\n"},
         read_case{"_5\n", "data_error", "_5\n"}, read_case{"16#1F:\n", "data_error", ":\n"},
@@ -101,13 +101,13 @@ std::string repeated(std::string_view head, std::size_t count, char digit, std::
 // A field of exactly 255 characters is judged on its own; one character more refuses it,
 // whatever the field kept of it.
 INSTANTIATE_TEST_SUITE_P(
-    long_fields, number_reader_test,
+    long, number_reader,
     ::testing::Values(read_case{repeated("", 253, '0', "12\n"), "12", "\n"},
                       read_case{repeated("", 254, '0', "12\n"), "data_error", "\n"},
                       read_case{repeated("1", 300, '0', "\n"), "data_error", "\n"},
                       read_case{repeated("", 254, '0', "1#\n"), "data_error", "\n"}));
 
-INSTANTIATE_TEST_SUITE_P(ended, number_reader_test,
+INSTANTIATE_TEST_SUITE_P(ended, number_reader,
                          ::testing::Values(read_case{"", "end_error", ""},
                                            read_case{" \n\t\n", "end_error", ""}));
 
@@ -146,9 +146,9 @@ std::vector<std::string> spellings_of(std::int64_t value) {
   return spellings;
 }
 
-class number_round_trip : public testing::console_test {};
+class number_trip : public testing::console_test {};
 
-TEST_F(number_round_trip, EverySpellingOfA32BitValueReadsBackToIt) {
+TEST_F(number_trip, EverySpellingReadsBack) {
   std::vector<std::int64_t> values{0,     1,          -1,          999,           1000,
                                    -1000, 2147483647, -2147483648, 1'000'000'000, -2'000'000'000};
   std::mt19937 random(2026);
@@ -163,7 +163,7 @@ TEST_F(number_round_trip, EverySpellingOfA32BitValueReadsBackToIt) {
   }
 }
 
-TEST_F(number_round_trip, ValuesJustPastThe32BitRangeAreRefusedInEveryForm) {
+TEST_F(number_trip, PastInt32Refused) {
   for (const std::int64_t value : {2147483648LL, -2147483649LL, 4294967295LL, 4294967296LL}) {
     for (const std::string& spelling : spellings_of(value)) {
       use_input(spelling + "\n");

@@ -13,9 +13,9 @@
 namespace saladorium {
 namespace {
 
-using output_test = testing::console_test;
+using writing = testing::console_test;
 
-TEST_F(output_test, WritesTextsUnchangedAndCountsColumns) {
+TEST_F(writing, WritesUnchangedCountsColumns) {
   put(" leading and trailing ");
   EXPECT_EQ(standard_output.col, 23U);
   put("x");
@@ -29,7 +29,7 @@ TEST_F(output_test, WritesTextsUnchangedAndCountsColumns) {
 
 // A line up to 127 characters goes out with its line end in one write through a buffer of
 // 128; a longer one in two writes. Either way, the text once and whole, then one line end.
-TEST_F(output_test, PutLineWritesAnyLengthWholeThenOneLineEnd) {
+TEST_F(writing, PutLineAnyLengthWhole) {
   for (const std::size_t length : {0, 1, 127, 128, 129, 5000}) {
     start_over();
     std::string text;
@@ -41,7 +41,7 @@ TEST_F(output_test, PutLineWritesAnyLengthWholeThenOneLineEnd) {
   }
 }
 
-TEST_F(output_test, TerminateLineEndsOnlyAnUnfinishedLine) {
+TEST_F(writing, TerminateEndsOnlyOpenLine) {
   terminate_line(standard_output);
   EXPECT_EQ(output(), "");
   put("prompt: ");
@@ -50,12 +50,12 @@ TEST_F(output_test, TerminateLineEndsOnlyAnUnfinishedLine) {
   EXPECT_EQ(output(), "prompt: \n");
 }
 
-TEST_F(output_test, CurrentOutputIsStandardOutput) {
+TEST_F(writing, CurrentIsStandardOutput) {
   EXPECT_EQ(&current_output(), &standard_output);
 }
 
 // Each operation meets a device that refuses every write.
-TEST(output_refused, EveryOperationRaisesDeviceErrorWithItsLocation) {
+TEST(output_refused, DeviceErrorAtCheck) {
   const std::function<void()> operations[] = {
       [] { put("text"); },
       [] { put_line("text"); },
@@ -81,7 +81,7 @@ TEST(output_refused, EveryOperationRaisesDeviceErrorWithItsLocation) {
   }
 }
 
-TEST(output_refused, ColumnIsUnchangedByARefusedText) {
+TEST(output_refused, ColumnUnchanged) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);

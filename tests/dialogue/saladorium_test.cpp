@@ -19,9 +19,9 @@ namespace saladorium {
 namespace {
 
 using namespace testing;  // the transcript texts
-using dialogue_test = console_test;
+using dialogue = console_test;
 
-TEST_F(dialogue_test, AppleAndThreeGiveTheWholeSalad) {
+TEST_F(dialogue, AppleThreeWholeSalad) {
   for (const char* input : {"apple\n3\n", "apple 3\n", "\n\n  APPLE\n\n\t+3 and more\n", "aPpLe\n3",
                             "apple\n16#3#\n", "apple\n0_3E0\n"}) {
     use_input(input);
@@ -72,7 +72,7 @@ bool converse_into(refusing_output& output) {
 
 // Each write of a normal run in turn is refused: the conversation ends there with
 // device_error, asks for no write after it, and what went out before is the normal run's start.
-TEST_F(dialogue_test, EveryRefusedWriteEndsTheRunThereWithDeviceError) {
+TEST_F(dialogue, EachWriteRefusedInTurn) {
   refusing_output whole{.accepted = SIZE_MAX};
   use_input("apple 3\n");
   ASSERT_FALSE(converse_into(whole));
@@ -88,7 +88,7 @@ TEST_F(dialogue_test, EveryRefusedWriteEndsTheRunThereWithDeviceError) {
   }
 }
 
-TEST_F(dialogue_test, TheOpeningIsThirtyFiveLinesWhateverTheInput) {
+TEST_F(dialogue, OpeningIs35Lines) {
   use_input("");
   EXPECT_THROW(saladorium(), end_error);
   const std::string written = output();
@@ -97,14 +97,14 @@ TEST_F(dialogue_test, TheOpeningIsThirtyFiveLinesWhateverTheInput) {
   EXPECT_EQ(written.substr(opening.size()), first_question);  // the frame ends the line
 }
 
-TEST_F(dialogue_test, EndOfInputBeforeTheNumberLeavesTheDialogue) {
+TEST_F(dialogue, EndBeforeNumberLeaves) {
   use_input("plum\n  \n");
   EXPECT_THROW(saladorium(), end_error);
   EXPECT_EQ(output(), std::string(opening) + std::string(first_question) + "\n" +
                           std::string(second_question));
 }
 
-TEST_F(dialogue_test, NoFruitNameEndsAfterTheFirstPrompt) {
+TEST_F(dialogue, NoFruitEndsAtFirstPrompt) {
   for (const char* input : {"apples\n3\n", "3\n", "watermelonn\n3\n",
                             "\x0c"
                             "apple\n"}) {
@@ -117,7 +117,7 @@ TEST_F(dialogue_test, NoFruitNameEndsAfterTheFirstPrompt) {
   }
 }
 
-TEST_F(dialogue_test, RefusedIntervalEndsAfterTheSecondPrompt) {
+TEST_F(dialogue, BadIntervalEndsAtSecond) {
   for (const char* number : {"0", "-7", "1000", "2147483648", "x", "1E", "99999999999"}) {
     use_input(std::string("apple\n") + number + "\n");
     saladorium();
@@ -126,7 +126,7 @@ TEST_F(dialogue_test, RefusedIntervalEndsAfterTheSecondPrompt) {
   }
 }
 
-TEST_F(dialogue_test, TheIntervalLimitsAreAccepted) {
+TEST_F(dialogue, IntervalLimitsAccepted) {
   for (const char* input : {"banana 1\n", "date 999\n"}) {
     use_input(input);
     saladorium();
@@ -137,7 +137,7 @@ TEST_F(dialogue_test, TheIntervalLimitsAreAccepted) {
   }
 }
 
-TEST_F(dialogue_test, NothingAfterTheNumberIsRead) {
+TEST_F(dialogue, NothingAfterNumberRead) {
   use_input("kiwi 5 tail\nmore\n");
   saladorium();
   EXPECT_EQ(unread(), " tail\nmore\n");

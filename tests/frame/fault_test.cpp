@@ -19,7 +19,7 @@ namespace {
 const std::regex device_report(
     R"(\nraised SALADORIUM\.CONSOLE\.DEVICE_ERROR : (input|output)\.cpp:[0-9]+\n)");
 
-TEST(faults, RefusedOrClosedStandardOutputIsADeviceError) {
+TEST(faults, RefusedOrClosedOutput) {
   for (const stdout_kind output : {stdout_kind::full_device, stdout_kind::closed}) {
     const run_result run = run_program("apple\n3\n", {.output = output});
     EXPECT_TRUE(std::regex_match(run.err, device_report)) << run.err;
@@ -28,14 +28,14 @@ TEST(faults, RefusedOrClosedStandardOutputIsADeviceError) {
   }
 }
 
-TEST(faults, BothOutputsClosedStillEndWithStatusOne) {
+TEST(faults, BothOutputsClosed) {
   const run_result run =
       run_program("apple\n3\n", {.output = stdout_kind::closed, .close_error = true});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(faults, UnreadableStandardInputIsADeviceErrorAfterThePrompt) {
+TEST(faults, UnreadableInput) {
   for (const stdin_kind input : {stdin_kind::closed, stdin_kind::directory}) {
     const run_result run = run_program("", {.input = input});
     EXPECT_EQ(run.out, std::string(opening) + std::string(first_question) + "\n");
@@ -45,7 +45,7 @@ TEST(faults, UnreadableStandardInputIsADeviceErrorAfterThePrompt) {
   }
 }
 
-TEST(faults, AStackOverflowIsReportedFromTheHandlersOwnStack) {
+TEST(faults, StackOverflowReported) {
   const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_DEEP_PROGRAM});
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : stack overflow or invalid memory access\n");
@@ -54,7 +54,7 @@ TEST(faults, AStackOverflowIsReportedFromTheHandlersOwnStack) {
 
 // Blocked on its very first write, standard output still stands at the start of a line: the
 // report ends no line there.
-TEST(faults, AFaultAtTheStartOfALineAddsNoLineEnd) {
+TEST(faults, FaultAtLineStartNoLineEnd) {
   const run_result run =
       run_program("apple\n3\n", {.output = stdout_kind::full_pipe, .fault_signal = SIGSEGV});
   EXPECT_EQ(run.out, "");
@@ -62,7 +62,7 @@ TEST(faults, AFaultAtTheStartOfALineAddsNoLineEnd) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(faults, NoMemoryForTheRingIsStorageErrorAfterTheExplanation) {
+TEST(faults, NoMemoryForTheRing) {
   const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_NO_HEAP_PROGRAM});
   EXPECT_EQ(run.out, std::string(opening.substr(0, opening.find(" A circular"))));
   EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : heap exhausted\n");
@@ -74,7 +74,7 @@ struct fault_case {
   const char* report;
 };
 
-TEST(faults, AProcessorFaultWhileWaitingForInputIsReported) {
+TEST(faults, FaultWhileWaitingReported) {
   const fault_case cases[] = {
       {SIGSEGV, "raised STORAGE_ERROR : stack overflow or invalid memory access"},
       {SIGBUS, "raised STORAGE_ERROR : bus error"},

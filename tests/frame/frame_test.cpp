@@ -14,19 +14,19 @@ std::string composed(error_kind kind, const char* message, std::size_t size = 25
   return std::string(text.data(), compose_report(text.data(), size, kind, message));
 }
 
-TEST(report_layout, NameAndMessageStandOnALineAfterAnEmptyOne) {
+TEST(report, LineAfterEmptyLine) {
   EXPECT_EQ(composed(error_kind::end_error, "input.cpp:40"),
             "\nraised SALADORIUM.CONSOLE.END_ERROR : input.cpp:40\n");
   EXPECT_EQ(composed(error_kind::storage_error, "heap exhausted"),
             "\nraised STORAGE_ERROR : heap exhausted\n");
 }
 
-TEST(report_layout, AnEmptyMessageLeavesOutItsSeparator) {
+TEST(report, EmptyMessageNoSeparator) {
   EXPECT_EQ(composed(error_kind::program_error, ""), "\nraised PROGRAM_ERROR\n");
   EXPECT_EQ(composed(error_kind::constraint_error, nullptr), "\nraised CONSTRAINT_ERROR\n");
 }
 
-TEST(report_layout, FullNamesOfEveryKind) {
+TEST(report, FullNamesOfEveryKind) {
   EXPECT_EQ(full_name(error_kind::constraint_error), "CONSTRAINT_ERROR");
   EXPECT_EQ(full_name(error_kind::storage_error), "STORAGE_ERROR");
   EXPECT_EQ(full_name(error_kind::program_error), "PROGRAM_ERROR");
@@ -35,7 +35,7 @@ TEST(report_layout, FullNamesOfEveryKind) {
   EXPECT_EQ(full_name(error_kind::device_error), "SALADORIUM.CONSOLE.DEVICE_ERROR");
 }
 
-TEST(report_layout, AReportIsCutToItsRoomNeverPastIt) {
+TEST(report, CutToItsRoom) {
   EXPECT_EQ(composed(error_kind::storage_error, "heap exhausted", 10), "\nraised ST");
 }
 

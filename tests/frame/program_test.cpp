@@ -19,7 +19,7 @@ struct normal_case {
   std::vector<std::string> arguments;
 };
 
-TEST(program, AppleAndThreeGiveTheWhole70LineRun) {
+TEST(program, AppleThreeGive70Lines) {
   const normal_case cases[] = {
       {"apple\n3\n", stdin_kind::regular_file, stdout_kind::regular_file, {}},
       {"apple\n3\n", stdin_kind::pipe, stdout_kind::pipe, {}},
@@ -40,7 +40,7 @@ TEST(program, AppleAndThreeGiveTheWhole70LineRun) {
   }
 }
 
-TEST(program, AnInvalidFruitEndsNormallyAfter38Lines) {
+TEST(program, InvalidFruitGives38Lines) {
   // A NUL byte is an ordinary character, not the end of the input.
   for (const std::string& input : {std::string("grape\n3\n"), std::string("3\napple\n"),
                                    std::string("\fapple\n3\n"), std::string("\0apple\n3\n", 9)}) {
@@ -54,7 +54,7 @@ TEST(program, AnInvalidFruitEndsNormallyAfter38Lines) {
   }
 }
 
-TEST(program, ARefusedIntervalEndsNormallyAfter41Lines) {
+TEST(program, BadIntervalGives41Lines) {
   for (const char* number : {"0", "-7", "1000", "2147483648", "seven", "3E"}) {
     const run_result run = run_program(std::string("apple\n") + number + "\n");
     const std::vector<std::string> lines = lines_of(run.out);
@@ -68,7 +68,7 @@ TEST(program, ARefusedIntervalEndsNormallyAfter41Lines) {
 
 const std::regex end_report(R"(\nraised SALADORIUM\.CONSOLE\.END_ERROR : input\.cpp:[0-9]+\n)");
 
-TEST(program, EndOfInputBeforeTheFruitIsReportedWithStatusOne) {
+TEST(program, EndBeforeFruitIsStatus1) {
   for (const char* input : {"", "\n \t\n"}) {
     const run_result run = run_program(input, {.input = stdin_kind::pipe});
     EXPECT_EQ(run.out, std::string(opening) + std::string(first_question) + "\n");
@@ -77,7 +77,7 @@ TEST(program, EndOfInputBeforeTheFruitIsReportedWithStatusOne) {
   }
 }
 
-TEST(program, EndOfInputBeforeTheNumberIsReportedWithStatusOne) {
+TEST(program, EndBeforeNumberIsStatus1) {
   const run_result run = run_program("lemon\n");
   EXPECT_EQ(run.out, std::string(opening) + std::string(first_question) + "\n" +
                          std::string(second_question) + "\n");
@@ -85,7 +85,7 @@ TEST(program, EndOfInputBeforeTheNumberIsReportedWithStatusOne) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(program, ARefusedWriteIsReportedAsDeviceError) {
+TEST(program, RefusedWriteIsDeviceError) {
   const run_result run = run_program("apple\n3\n", {.output = stdout_kind::full_device});
   EXPECT_TRUE(std::regex_match(
       run.err, std::regex(R"(\nraised SALADORIUM\.CONSOLE\.DEVICE_ERROR : output\.cpp:[0-9]+\n)")))
@@ -93,7 +93,7 @@ TEST(program, ARefusedWriteIsReportedAsDeviceError) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(program, OnATerminalEachPromptIsShownBeforeTheProgramWaits) {
+TEST(program, TerminalPromptsShown) {
   terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
   ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
   EXPECT_EQ(session.seen.find("Give me a number"), std::string::npos);

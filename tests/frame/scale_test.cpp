@@ -91,7 +91,7 @@ streamed_run run_streamed(std::string_view head, std::string_view pattern, std::
   return run;
 }
 
-TEST(scale, LongInputsAreConsumedInTheMemoryOfATinyOne) {
+TEST(scale, LongInputsInConstantMemory) {
   const streamed_run tiny = run_streamed("", "", 0, "apple 3\n");
   ASSERT_EQ(tiny.out, apple_3_run());
   ASSERT_GT(tiny.peak_kib, 0);

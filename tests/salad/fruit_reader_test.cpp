@@ -31,17 +31,17 @@ std::string outcome_of_get() {
   return testing::outcome_of_get<fruit>([](fruit item) { return std::string(name_of(item)); });
 }
 
-class fruit_reader_test : public testing::console_test,
-                          public ::testing::WithParamInterface<read_case> {};
+class fruit_reader : public testing::console_test,
+                     public ::testing::WithParamInterface<read_case> {};
 
-TEST_P(fruit_reader_test, GivesTheOutcomeAndLeavesTheRestUnread) {
+TEST_P(fruit_reader, Reads) {
   use_input(GetParam().input, GetParam().kind);
   EXPECT_EQ(outcome_of_get(), GetParam().outcome);
   EXPECT_EQ(unread(), GetParam().unread);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    names, fruit_reader_test,
+    names, fruit_reader,
     ::testing::Values(read_case{"apple\n", "APPLE", "\n"}, read_case{"  \tApple\n", "APPLE", "\n"},
                       read_case{"\ncherry\n", "CHERRY", "\n"},
                       read_case{"APPLE pie\n", "APPLE", " pie\n"},
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       read_case{"date\r\n", "DATE", "\r\n"}, read_case{"\fpear\n", "PEAR", "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    refused, fruit_reader_test,
+    refused, fruit_reader,
     ::testing::Values(
         read_case{"appl\n", "data_error", "\n"}, read_case{"apples\n", "data_error", "\n"},
         read_case{"apple_\n", "data_error", "\n"}, read_case{"a_pple\n", "data_error", "\n"},
@@ -67,18 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"p\xe9\x61r\n", "data_error", "\n"}));
 
 // A word longer than every name is refused whole, however its first and last letters read.
-INSTANTIATE_TEST_SUITE_P(too_long, fruit_reader_test,
+INSTANTIATE_TEST_SUITE_P(too_long, fruit_reader,
                          ::testing::Values(read_case{"watermelonn\n", "data_error", "\n"},
                                            read_case{"strawberrrry\n", "data_error", "\n"},
                                            read_case{"cantaloupeee tail\n", "data_error",
                                                      " tail\n"}));
 
-INSTANTIATE_TEST_SUITE_P(ended, fruit_reader_test,
+INSTANTIATE_TEST_SUITE_P(ended, fruit_reader,
                          ::testing::Values(read_case{"", "end_error", ""},
                                            read_case{"\n  \n\t\n", "end_error", ""},
                                            read_case{"\f\n", "end_error", ""}));
 
-TEST(fruit_lookup, EveryNameIsFoundAtItsPosition) {
+TEST(fruit_lookup, EveryNameAtItsPosition) {
   for (std::size_t position = 0; position < fruit_count; ++position) {
     name_buffer buf;
     for (const char c : fruit_names[position])

@@ -12,11 +12,11 @@
 namespace saladorium {
 namespace {
 
-using fruit_writer_test = testing::console_test;
+using fruit_writer = testing::console_test;
 
 constexpr fruit_io system_settings{.default_width = 0, .default_setting = type_set::upper_case};
 
-TEST_F(fruit_writer_test, WritesEveryNameBareInCapitals) {
+TEST_F(fruit_writer, BareInCapitals) {
   std::string expected;
   for (std::size_t position = 0; position < fruit_count; ++position) {
     put(static_cast<fruit>(position), system_settings);
@@ -30,7 +30,7 @@ TEST_F(fruit_writer_test, WritesEveryNameBareInCapitals) {
   EXPECT_EQ(output(), expected);
 }
 
-TEST(fruit_catalogue, NamesAreDistinctAndHold185Characters) {
+TEST(catalogue, Distinct185Characters) {
   std::set<std::string_view> distinct(fruit_names.begin(), fruit_names.end());
   std::size_t total = 0;
   std::size_t longest = 0;
@@ -45,7 +45,7 @@ TEST(fruit_catalogue, NamesAreDistinctAndHold185Characters) {
   EXPECT_EQ(static_cast<int>(fruit::date), 26);
 }
 
-TEST_F(fruit_writer_test, WidthPadsAfterTheNameAndNeverCutsIt) {
+TEST_F(fruit_writer, WidthPadsNeverCuts) {
   put(fruit::kiwi, 7, type_set::upper_case);
   put("|");
   put(fruit::watermelon, 3, type_set::upper_case);
@@ -56,7 +56,7 @@ TEST_F(fruit_writer_test, WidthPadsAfterTheNameAndNeverCutsIt) {
   EXPECT_EQ(output(), "KIWI   |WATERMELON|KIWI|PEAR" + std::string(251, ' '));
 }
 
-TEST_F(fruit_writer_test, LowerCaseSettingWritesSmallLetters) {
+TEST_F(fruit_writer, LowerCaseSetting) {
   put(fruit::cantaloupe, fruit_io{.default_width = 12, .default_setting = type_set::lower_case});
   put("|");
   EXPECT_EQ(output(), "cantaloupe  |");

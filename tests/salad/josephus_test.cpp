@@ -16,7 +16,7 @@ namespace {
 
 constexpr fruit_io system_settings{.default_width = 0, .default_setting = type_set::upper_case};
 
-class josephus_test : public testing::console_test {
+class josephus : public testing::console_test {
  protected:
   void TearDown() override {
     disposefruitlist(list);
@@ -54,7 +54,7 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
-TEST_F(josephus_test, KnownAnswersGiveKnownSalads) {
+TEST_F(josephus, KnownSalads) {
   const salad_case cases[] = {
       {fruit::banana, 1,
        "BANANA CHERRY APPLE MANGO STRAWBERRY ORANGE RASPBERRY BLUEBERRY BLACKBERRY STARFRUIT "
@@ -88,7 +88,7 @@ TEST_F(josephus_test, KnownAnswersGiveKnownSalads) {
   }
 }
 
-TEST_F(josephus_test, EveryAnswerAnnouncesEachFruitOnceAndLeavesTheLastInTheRing) {
+TEST_F(josephus, EachFruitOnceLastLeft) {
   for (std::size_t position = 0; position < fruit_count; ++position) {
     for (const number interval : {1, 2, 5, 26, 27, 28, 100, 998, 999}) {
       const auto startfruit = static_cast<fruit>(position);

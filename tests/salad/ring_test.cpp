@@ -34,7 +34,7 @@ std::vector<fruit> catalogue_order() {
   return order;
 }
 
-class ring_test : public testing::console_test {
+class ring : public testing::console_test {
  protected:
   void SetUp() override {
     console_test::SetUp();
@@ -54,7 +54,7 @@ class ring_test : public testing::console_test {
   linkedlist list;
 };
 
-TEST_F(ring_test, BuildingMakesTheCatalogueRingAndLeavesWalkerAndTempOnDate) {
+TEST_F(ring, BuildLeavesWalkerOnDate) {
   EXPECT_EQ(walk(list.head, 27), catalogue_order());
   pointer node = list.head;
   for (int i = 0; i < 27; ++i)
@@ -65,7 +65,7 @@ TEST_F(ring_test, BuildingMakesTheCatalogueRingAndLeavesWalkerAndTempOnDate) {
   EXPECT_EQ(list.temp, list.walker);
 }
 
-TEST_F(ring_test, ListingWritesOneNamePerLineAndLeavesWalkerAndTempOnHead) {
+TEST_F(ring, ListLeavesWalkerOnHead) {
   printlist(list, system_settings);
   std::string expected;
   for (const std::string_view name : fruit_names)
@@ -75,7 +75,7 @@ TEST_F(ring_test, ListingWritesOneNamePerLineAndLeavesWalkerAndTempOnHead) {
   EXPECT_EQ(list.temp, list.head);
 }
 
-TEST_F(ring_test, UnlinkingHeadMovesHeadToItsSuccessor) {
+TEST_F(ring, UnlinkHeadMovesHead) {
   const pointer banana = list.head;
   const pointer temp_before = list.temp;
   addtosalad(banana, list);
@@ -87,7 +87,7 @@ TEST_F(ring_test, UnlinkingHeadMovesHeadToItsSuccessor) {
   delete banana;
 }
 
-TEST_F(ring_test, UnlinkingAnotherNodeLeavesHeadAndWalkerOnThePredecessor) {
+TEST_F(ring, UnlinkOtherKeepsHead) {
   const pointer apple = node_of(fruit::apple);
   addtosalad(apple, list);
   EXPECT_EQ(list.head->info, fruit::banana);
@@ -96,7 +96,7 @@ TEST_F(ring_test, UnlinkingAnotherNodeLeavesHeadAndWalkerOnThePredecessor) {
   delete apple;
 }
 
-TEST_F(ring_test, ASecondListingWritesTheSame27Lines) {
+TEST_F(ring, SecondListingSame) {
   printlist(list, system_settings);
   const std::string first = output();
   printlist(list, system_settings);
@@ -104,7 +104,7 @@ TEST_F(ring_test, ASecondListingWritesTheSame27Lines) {
   EXPECT_EQ(output(), first + first);
 }
 
-TEST_F(ring_test, ListingAfterUnlinkingWritesWhatIsLeftFromTheCurrentHead) {
+TEST_F(ring, ListAfterUnlinking) {
   for (const fruit item : {fruit::banana, fruit::apple, fruit::date}) {
     const pointer node = node_of(item);
     addtosalad(node, list);
@@ -118,7 +118,7 @@ TEST_F(ring_test, ListingAfterUnlinkingWritesWhatIsLeftFromTheCurrentHead) {
 }
 
 // Each of the 27 allocations in turn is the one that fails.
-TEST(ring_storage, NoMemoryForANodeIsStorageErrorAndWhatWasBuiltCanBeGivenBack) {
+TEST(ring_storage, EachNodeFailingInTurn) {
   for (int made = 0; made < static_cast<int>(fruit_count); ++made) {
     linkedlist list;
     nodes_until_failure = made;
