@@ -43,8 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // on from 128; DEL is none.
                       literal_case{"' '\n", "' '", "\n"}, literal_case{"'~'\n", "'~'", "\n"},
                       literal_case{"'\x7f'\n", "'", "\x7f'\n"},
+                      literal_case{"'\x80'\n", "'\x80'", "\n"},
                       literal_case{"'\xff'x\n", "'\xff'", "x\n"},
                       literal_case{"'ab'\n", "'a", "b'\n"}, literal_case{"'\n", "'", "\n"}));
+
+// The buffer is emptied before each literal, so a shorter literal keeps nothing of a longer
+// one read before it.
+TEST_F(enum_literal, EachReadStartsWithAnEmptyBuffer) {
+  use_input("watermelon\n'x'\nkiwi\n");
+  value_buffer<10> buf;
+  for (const char* expected : {"WATERMELON", "'x'", "KIWI"}) {
+    get_enum_lit(buf);
+    EXPECT_EQ(std::string(buf.buf.data(), buf.fill), expected);
+  }
+}
 
 TEST(latin1, Classes) {
   for (int c = 0; c < 256; ++c) {
