@@ -1,10 +1,8 @@
-// The console input layer over a stdio stream. Bytes are read unlocked: the program has one
-// thread, and the input is read a byte at a time.
+// The console input layer over the platform's byte stream.
 #include "console/input.h"
 
-#include <sys/stat.h>
-
 #include "console/errors.h"
+#include "platform/platform.h"
 
 namespace saladorium {
 
@@ -17,18 +15,12 @@ constexpr int form_feed = '\f';
 
 }  // namespace
 
-bool is_regular_file(std::FILE* stream) {
-  struct stat status {};
-  const int fd = fileno(stream);
-  return fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
 int getc() {
-  const int c = getc_unlocked(standard_input.stream);
+  const int c = platform::read_byte(standard_input.stream);
   if (c != EOF) return c;
-  if (ferror_unlocked(standard_input.stream) != 0) throw device_error(SALADORIUM_HERE);
+  if (platform::read_failed(standard_input.stream)) throw device_error(SALADORIUM_HERE);
   // Forget the end, so that a console can be read again after its end-of-input key.
-  clearerr_unlocked(standard_input.stream);
+  platform::forget_end(standard_input.stream);
   return end_of_input;
 }
 

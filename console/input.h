@@ -24,10 +24,6 @@ extern input_file standard_input;
 // The read result that is not a character.
 inline constexpr int end_of_input = -1;
 
-// Whether `stream` is a regular disk file (false for a console, a pipe, or a stream whose
-// kind cannot be asked).
-bool is_regular_file(std::FILE* stream);
-
 // Takes the next byte of standard_input (0 to 255), or end_of_input at its end; the end is
 // not remembered, so the next call asks the stream again. A read error raises device_error.
 int getc();

@@ -1,10 +1,12 @@
-// Console output over the standard streams. A line end is a single LF; nothing is translated.
+// Console output over the platform's byte streams. A line end is a single LF, which the
+// platform's text mode turns into its own line end.
 #include "console/output.h"
 
 #include <algorithm>
 #include <array>
 
 #include "console/errors.h"
+#include "platform/platform.h"
 
 namespace saladorium {
 
@@ -22,7 +24,7 @@ constexpr std::size_t longest_single_write = 128;
 
 // Writes `size` bytes at `data` on `file`'s stream. Raises device_error if it refuses them.
 void write_checked(output_file& file, const char* data, std::size_t size) {
-  if (fwrite_unlocked(data, 1, size, file.stream) != size) throw device_error(SALADORIUM_HERE);
+  if (platform::write_bytes(file.stream, data, size) != size) throw device_error(SALADORIUM_HERE);
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
-// The program frame over the C and POSIX library.
+// The program frame over the C library and the platform.
 #include "frame/frame.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstring>
 #include <new>
 
 #include "console/input.h"
 #include "console/output.h"
 #include "dialogue/saladorium.h"
+#include "platform/platform.h"
 
 namespace saladorium {
 
@@ -26,40 +24,27 @@ void append(char* out, std::size_t size, std::size_t& length, std::string_view t
 }
 
 // The error kind and message that a processor fault becomes.
-error fault_error(int signal_number) {
-  switch (signal_number) {
-    case SIGFPE:
+error fault_error(platform::fault_kind kind) {
+  switch (kind) {
+    case platform::fault_kind::arithmetic:
       return error{error_kind::constraint_error, "arithmetic fault"};
-    case SIGILL:
+    case platform::fault_kind::illegal_instruction:
       return error{error_kind::program_error, "illegal instruction"};
-    case SIGBUS:
+    case platform::fault_kind::bus:
       return error{error_kind::storage_error, "bus error"};
-    default:
-      return error{error_kind::storage_error, "stack overflow or invalid memory access"};
+    case platform::fault_kind::invalid_memory:
+      break;
   }
+  return error{error_kind::storage_error, "stack overflow or invalid memory access"};
 }
 
-// Ends the run after a processor fault as the frame ends it after an unhandled error, with
-// async-signal-safe calls only.
-extern "C" void on_fault(int signal_number) {
-  // Nothing is left to report a refused write to: the report goes out as far as it can.
-  if (standard_output.col != 1) {
-    [[maybe_unused]] const ssize_t ended = write(STDOUT_FILENO, "\n", 1);
-  }
-  const error failure = fault_error(signal_number);
-  std::array<char, 256> text{};
-  const std::size_t length =
-      compose_report(text.data(), text.size(), failure.kind, failure.message);
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), length);
-  _exit(1);
-}
-
-// Binds the standard files to the platform's streams, both outputs unbuffered. Raises
-// device_error if a stream refuses to be unbuffered.
+// Binds the standard files to the platform's streams in text mode, both outputs unbuffered.
+// Raises device_error if a stream refuses to be unbuffered.
 void set_up_standard_files() {
+  platform::use_text_mode();
   standard_error = output_file{stderr, 1};
   standard_output = output_file{stdout, 1};
-  standard_input = input_file{stdin, is_regular_file(stdin)};
+  standard_input = input_file{stdin, platform::is_regular_file(stdin)};
   if (std::setvbuf(stderr, nullptr, _IONBF, 0) != 0 ||
       std::setvbuf(stdout, nullptr, _IONBF, 0) != 0) {
     throw device_error(SALADORIUM_HERE);
@@ -121,21 +106,8 @@ void close_standard_files() {
   terminate_line(standard_output);
 }
 
-void install_fault_handlers() {
-  alignas(16) static std::array<char, std::size_t{64} * 1024> fault_stack;
-  const stack_t stack{.ss_sp = fault_stack.data(), .ss_flags = 0, .ss_size = fault_stack.size()};
-  sigaltstack(&stack, nullptr);
-  struct sigaction action {};
-  action.sa_handler = on_fault;
-  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
-    sigaction(signal_number, &action, nullptr);
-  }
-}
-
 int run_program() {
-  install_fault_handlers();
+  platform::catch_faults();
   try {
     set_up_standard_files();
     saladorium();
@@ -156,3 +128,16 @@ int run_program() {
 }
 
 }  // namespace saladorium
+
+// Ends the run after a processor fault as the frame ends it after an unhandled error, with
+// async-signal-safe calls only: a line end where standard output's line is open, the report,
+// status 1. Nothing is left to report a refused write to: the report goes out as far as it can.
+void saladorium::platform::on_processor_fault(fault_kind kind) {
+  if (standard_output.col != 1) write_now(standard_stream::output, "\n", 1);
+  const error failure = fault_error(kind);
+  std::array<char, 256> text{};
+  const std::size_t length =
+      compose_report(text.data(), text.size(), failure.kind, failure.message);
+  write_now(standard_stream::error, text.data(), length);
+  end_now(1);
+}

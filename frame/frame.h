@@ -28,10 +28,6 @@ void report(std::FILE* stream, const error& failure);
 // device_error if that line end is refused.
 void close_standard_files();
 
-// Makes processor faults end the run with the report of a matching error kind and status 1,
-// on a stack of their own, so that a stack overflow is reported too.
-void install_fault_handlers();
-
 // The whole process: set-up, the dialogue, closing. Returns the exit status: 0 when the
 // dialogue returns, 1 after the report of an unhandled error.
 int run_program();

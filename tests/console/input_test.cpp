@@ -99,15 +99,6 @@ TEST_F(input, ReadErrorIsDeviceError) {
   }
 }
 
-TEST(input_kind, OnlyRegularFileIsRegular) {
-  std::FILE* file = testing::open_input("x", input_kind::regular_file);
-  std::FILE* pipe = testing::open_input("x", input_kind::pipe);
-  EXPECT_TRUE(is_regular_file(file));
-  EXPECT_FALSE(is_regular_file(pipe));
-  std::fclose(file);
-  std::fclose(pipe);
-}
-
 TEST(value_buffer, FullReplacesLast) {
   value_buffer<10> field;
   for (const char c : std::string("abcdefghijkl"))
