@@ -2,9 +2,12 @@
 # independent code, a stack protector, fortified library calls in optimised builds, control-flow
 # protection, full RELRO with immediate binding, and a stack that cannot be executed.
 option(SALADORIUM_HARDEN "Build with stack protector, fortify, PIE, RELRO and CET" ON)
+# How a static program is linked: position independent once hardened.
+set(SALADORIUM_STATIC_LINK -static)
 if(NOT SALADORIUM_HARDEN OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
+set(SALADORIUM_STATIC_LINK -static-pie)
 
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)

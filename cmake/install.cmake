@@ -1,4 +1,15 @@
-# Installation (the program, its manual page and its documentation) and the Debian package.
+# Installation (the program, its manual page and its documentation) and the Debian package;
+# for Windows, a ZIP with the program, the README and the licence.
+if(WIN32)
+  install(TARGETS saladorium RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME saladorium)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+  include(CPack)
+  return()
+endif()
+
 include(GNUInstallDirs)
 install(TARGETS saladorium RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped program carries no compiler identification either (cmake --install --strip, and the

@@ -1,11 +1,11 @@
 // The platform on POSIX systems. Line ends are LF in and out, so text mode changes nothing.
 // Bytes are read and written unlocked: the program has one thread. Faults arrive as signals,
 // handled on an alternate stack.
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 
 #include "platform/platform.h"
 

@@ -11,12 +11,13 @@ namespace saladorium {
 
 namespace {
 
-// The name in small letters; written names hold capitals only.
+// The name in small letters; written names hold capitals only, and each fits.
 std::array<char, longest_fruit_name> lower_case_of(std::string_view name) {
   std::array<char, longest_fruit_name> lower{};
-  std::transform(name.begin(), name.end(), lower.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  for (std::size_t i = 0; i < lower.size() && i < name.size(); ++i) {
+    const char c = name[i];
+    lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
   return lower;
 }
 

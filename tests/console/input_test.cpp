@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/errors.h"
+#include "support/platform_streams.h"
 #include "support/streams.h"
 
 namespace saladorium {
@@ -89,7 +90,7 @@ TEST_F(input, SkipBlanksOnlyIsEndError) {
 TEST_F(input, ReadErrorIsDeviceError) {
   use_input("");
   std::fclose(standard_input.stream);
-  standard_input.stream = std::fopen("/", "r");  // a directory: every read fails
+  standard_input.stream = testing::open_unreadable_input();
   ASSERT_NE(standard_input.stream, nullptr);
   try {
     getc();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/errors.h"
+#include "support/platform_streams.h"
 #include "support/streams.h"
 
 namespace saladorium {
@@ -66,9 +67,7 @@ TEST(output_refused, DeviceErrorAtCheck) {
       },
   };
   for (const auto& operation : operations) {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    ASSERT_NE(full, nullptr);
-    std::setvbuf(full, nullptr, _IONBF, 0);
+    std::FILE* full = testing::open_refusing_output();
     standard_output = output_file{full, 1};
     try {
       operation();
@@ -82,9 +81,7 @@ TEST(output_refused, DeviceErrorAtCheck) {
 }
 
 TEST(output_refused, ColumnUnchanged) {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  std::setvbuf(full, nullptr, _IONBF, 0);
+  std::FILE* full = testing::open_refusing_output();
   output_file file{full, 3};
   EXPECT_THROW(put(file, "abc"), device_error);
   EXPECT_EQ(file.col, 3U);

@@ -46,7 +46,7 @@ TEST(faults, UnreadableInput) {
 }
 
 TEST(faults, StackOverflowReported) {
-  const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_DEEP_PROGRAM});
+  const run_result run = run_program("s", {.program = SALADORIUM_FAULTY_PROGRAM});
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : stack overflow or invalid memory access\n");
   EXPECT_EQ(run.exit_status, 1);

@@ -37,7 +37,15 @@ bool wait_until_sleeping(int pid);
 run_result run_program(std::string_view input, const run_options& options = {});
 
 // The lines of `text`, each without its line end; a last line with no line end counts too.
-std::vector<std::string> lines_of(std::string_view text);
+inline std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
 
 }  // namespace saladorium::testing
 

@@ -1,11 +1,8 @@
 #include "support/streams.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "console/input.h"
 #include "console/output.h"
+#include "support/platform_streams.h"
 
 namespace saladorium::testing {
 
@@ -17,11 +14,7 @@ std::FILE* open_input(std::string_view text, input_kind kind) {
     std::rewind(file);
     return file;
   }
-  int ends[2];
-  EXPECT_EQ(pipe(ends), 0);
-  EXPECT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(ends[1]);
-  return fdopen(ends[0], "r");
+  return open_pipe_reading(text);
 }
 
 std::string rest_of(std::FILE* stream) {
@@ -33,7 +26,7 @@ std::string rest_of(std::FILE* stream) {
 }
 
 void console_test::SetUp() {
-  standard_output = output_file{open_memstream(&output_data_, &output_size_), 1};
+  standard_output = output_file{std::tmpfile(), 1};
   standard_error = output_file{nullptr, 1};
   standard_input = input_file{nullptr, false};
 }
@@ -41,7 +34,6 @@ void console_test::SetUp() {
 void console_test::TearDown() {
   if (standard_input.stream != nullptr) std::fclose(standard_input.stream);
   std::fclose(standard_output.stream);
-  std::free(output_data_);
   standard_input = input_file{nullptr, false};
   standard_output = output_file{nullptr, 1};
 }
@@ -57,8 +49,10 @@ void console_test::use_input(std::string_view text, input_kind kind) {
 }
 
 std::string console_test::output() {
-  std::fflush(standard_output.stream);
-  return std::string(output_data_, output_size_);
+  std::rewind(standard_output.stream);
+  std::string written = rest_of(standard_output.stream);
+  std::fseek(standard_output.stream, 0, SEEK_END);  // the next write goes after it again
+  return written;
 }
 
 std::string console_test::unread() {

@@ -20,8 +20,8 @@ std::FILE* open_input(std::string_view text, input_kind kind);
 // Everything that is left to read in `stream`.
 std::string rest_of(std::FILE* stream);
 
-// Binds standard_input to `text` and standard_output and standard_error to memory for the
-// test; restores the unbound files afterwards.
+// Binds standard_input to `text` and standard_output to a temporary file for the test;
+// restores the unbound files afterwards.
 class console_test : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -35,10 +35,6 @@ class console_test : public ::testing::Test {
   std::string output();
   // What is left unread on standard_input.
   std::string unread();
-
- private:
-  char* output_data_ = nullptr;
-  std::size_t output_size_ = 0;
 };
 
 }  // namespace saladorium::testing
