@@ -73,6 +73,11 @@ TEST(windows, EndOfInputIsReportedWithStatus1) {
       {"", std::string(opening) + std::string(first_question) + "\n"},
       {"lemon\r\n", std::string(opening) + std::string(first_question) + "\n" +
                         std::string(second_question) + "\n"},
+      // Ctrl-Z is the end of text-mode input, whatever follows it.
+      {"apple\r\n\x1a"
+       "3\r\n",
+       std::string(opening) + std::string(first_question) + "\n" + std::string(second_question) +
+           "\n"},
   };
   for (const run_case& c : cases) {
     for (const stdin_kind kind : {stdin_kind::regular_file, stdin_kind::pipe}) {
