@@ -1,5 +1,6 @@
 // The platform on POSIX systems. Line ends are LF in and out, so text mode changes nothing.
-// Bytes are read and written unlocked: the program has one thread. Faults arrive as signals,
+// Bytes are read unlocked (the program has one thread; a read is the one call made per byte);
+// POSIX has no unlocked write, and one is made per line or prompt. Faults arrive as signals,
 // handled on an alternate stack.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,15 +46,15 @@ int read_byte(std::FILE* stream) {
 }
 
 bool read_failed(std::FILE* stream) {
-  return ferror_unlocked(stream) != 0;
+  return ferror(stream) != 0;
 }
 
 void forget_end(std::FILE* stream) {
-  clearerr_unlocked(stream);
+  clearerr(stream);
 }
 
 std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
-  return fwrite_unlocked(data, 1, size, stream);
+  return std::fwrite(data, 1, size, stream);
 }
 
 void catch_faults() {

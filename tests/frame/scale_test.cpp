@@ -72,8 +72,7 @@ streamed_run run_streamed(std::string_view head, std::string_view pattern, std::
     close(ends[1]);
     dup2(ends[0], 0);
     dup2(fileno(out_capture), 1);
-    execl(SALADORIUM_PROGRAM, SALADORIUM_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
+    start_program(SALADORIUM_PROGRAM, {});
   }
   close(ends[0]);
   (void)!write(ends[1], head.data(), head.size());

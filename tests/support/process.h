@@ -29,6 +29,11 @@ struct run_result {
   int exit_status;  // the exit status, or 128 + the signal that ended the process
 };
 
+// Replaces the calling process, a child made for a test, with `program` and its `arguments`,
+// through the emulator that runs the tests when the program is built for another architecture.
+// Ends the child with status 127 if it cannot be started.
+[[noreturn]] void start_program(const char* program, const std::vector<std::string>& arguments);
+
 // Waits until process `pid` sleeps, as it does once it waits for input or for room in a pipe.
 // Gives up after ten seconds and returns false.
 bool wait_until_sleeping(int pid);

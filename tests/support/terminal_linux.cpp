@@ -1,3 +1,4 @@
+// The program on a pseudo-terminal made by forkpty, which glibc offers on Linux.
 #include "support/terminal.h"
 
 #include <poll.h>
@@ -8,14 +9,15 @@
 
 #include <chrono>
 
+#include "support/process.h"
+
 namespace saladorium::testing {
 
 terminal_session start_on_terminal(const char* program) {
   terminal_session session{-1, -1, ""};
   session.child = forkpty(&session.master, nullptr, nullptr, nullptr);
   if (session.child == 0) {
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
+    start_program(program, {});
   }
   return session;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/launcher.h"
 #include "support/streams.h"
 
 namespace saladorium::testing {
@@ -103,6 +104,20 @@ void wait_until_ended(pid_t pid) {
 
 }  // namespace
 
+void start_program(const char* program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const char* const* word = program_launcher; *word != nullptr; ++word) {
+    argv.push_back(const_cast<char*>(*word));
+  }
+  argv.push_back(const_cast<char*>(program));
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 bool wait_until_sleeping(int pid) {
   for (int tries = 0; tries < 1000; ++tries) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -132,13 +147,7 @@ run_result run_program(std::string_view input, const run_options& options) {
     bind_fd(in_fd, 0);
     bind_fd(out_fd, 1);
     bind_fd(err_fd, 2);
-    std::vector<char*> argv{const_cast<char*>(options.program)};
-    for (const std::string& argument : options.arguments) {
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(options.program, argv.data());
-    _exit(127);
+    start_program(options.program, options.arguments);
   }
   for (const int fd : {in_fd, out_fd, err_fd}) {
     if (fd >= 0) close(fd);
