@@ -36,9 +36,6 @@ add_custom_target(compressed_docs ALL DEPENDS saladorium.1.gz changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md doc/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The lintian override belongs to the Debian package only: a plain install leaves it out.
-install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME saladorium COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The Debian package: cpack -G DEB (or the package preset).
 set(CPACK_GENERATOR DEB)
@@ -82,6 +79,18 @@ if(SALADORIUM_STATIC)
   # A static program needs no shared library; the package names the sources of the C and C++
   # runtimes built into it, as Debian asks of statically linked packages.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  # lintian takes a static position-independent program for a shared library without its
+  # prerequisites, and names a static one at a fixed address as what it is. The override
+  # belongs to the Debian package only: a plain install leaves it out.
+  if(SALADORIUM_LINKER_ACCEPTS_STATIC_PIE)
+    set(SALADORIUM_LINTIAN_TAG shared-library-lacks-prerequisites)
+  else()
+    set(SALADORIUM_LINTIAN_TAG statically-linked-binary)
+  endif()
+  configure_file(doc/lintian-overrides.in lintian-overrides @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME saladorium
+          COMPONENT debian EXCLUDE_FROM_ALL)
   include(${CMAKE_CURRENT_LIST_DIR}/built-using.cmake)
   saladorium_built_using(SALADORIUM_BUILT_USING)
   if(SALADORIUM_BUILT_USING)
