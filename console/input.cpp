@@ -17,16 +17,13 @@ constexpr int form_feed = '\f';
 
 int getc() {
   const int c = platform::read_byte(standard_input.stream);
-  if (c != EOF) return c;
-  if (platform::read_failed(standard_input.stream)) throw device_error(SALADORIUM_HERE);
-  // Forget the end, so that a console can be read again after its end-of-input key.
-  platform::forget_end(standard_input.stream);
-  return end_of_input;
+  if (c == platform::read_failure) throw device_error(SALADORIUM_HERE);
+  return c == platform::end_of_stream ? end_of_input : c;
 }
 
 void ungetc(int c) {
   if (c == end_of_input) return;
-  if (std::ungetc(c, standard_input.stream) == EOF) throw device_error(SALADORIUM_HERE);
+  if (!platform::put_back(standard_input.stream, c)) throw device_error(SALADORIUM_HERE);
 }
 
 int get() {

@@ -33,11 +33,13 @@ void put(output_file& file, std::string_view text) {
   if (text.empty()) return;
   write_checked(file, text.data(), text.size());
   file.col += text.size();
+  file.line_open = 1;
 }
 
 void new_line(output_file& file) {
   write_checked(file, "\n", 1);
   file.col = 1;
+  file.line_open = 0;
 }
 
 // A line and its line end go out as one write, so that a reader of the stream never sees a
@@ -53,6 +55,7 @@ void put_line(output_file& file, std::string_view text) {
   line[text.size()] = '\n';
   write_checked(file, line.data(), text.size() + 1);
   file.col = 1;
+  file.line_open = 0;
 }
 
 void put(std::string_view text) {

@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace saladorium {
 
 // An output file over a platform stream. `col` is 1 at the start and after each line end and
-// one more for each character written; there is no line or page limit.
+// one more for each character written; there is no line or page limit. `line_open` says the
+// same as `col != 1` in a form that a fault handler may read.
 struct output_file {
   std::FILE* stream;
   std::size_t col;
+  platform::signal_flag line_open = 0;
 };
 
 // The standard files, bound to the platform's streams by the frame (tests rebind them).

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "console/errors.h"
 #include "console/input.h"
 #include "console/output.h"
-#include "dialogue/saladorium.h"
 #include "platform/platform.h"
 
 namespace saladorium {
@@ -23,32 +23,45 @@ void append(char* out, std::size_t size, std::size_t& length, std::string_view t
   length += count;
 }
 
-// The error kind and message that a processor fault becomes.
+// The error that a processor fault of `kind` becomes.
 error fault_error(platform::fault_kind kind) {
   switch (kind) {
     case platform::fault_kind::arithmetic:
-      return error{error_kind::constraint_error, "arithmetic fault"};
+      return constraint_error("arithmetic fault");
     case platform::fault_kind::illegal_instruction:
-      return error{error_kind::program_error, "illegal instruction"};
+      return program_error("illegal instruction");
     case platform::fault_kind::bus:
-      return error{error_kind::storage_error, "bus error"};
+      return storage_error("bus error");
     case platform::fault_kind::invalid_memory:
       break;
   }
-  return error{error_kind::storage_error, "stack overflow or invalid memory access"};
+  return storage_error("stack overflow or invalid memory access");
+}
+
+// Ends the run after a processor fault as the frame ends it after an unhandled error, with
+// async-signal-safe calls only: a line end where standard output's line is open, the report,
+// status 1. Nothing is left to report a refused write to: the report goes out as far as it can.
+[[noreturn]] void end_after_fault(platform::fault_kind kind) {
+  if (standard_output.line_open != 0) {
+    platform::write_now(platform::standard_stream::output, "\n", 1);
+  }
+  const error failure = fault_error(kind);
+  std::array<char, 256> text{};
+  const std::size_t length =
+      compose_report(text.data(), text.size(), failure.name, failure.message);
+  platform::write_now(platform::standard_stream::error, text.data(), length);
+  platform::end_now(1);
 }
 
 // Binds the standard files to the platform's streams in text mode, both outputs unbuffered.
-// Raises device_error if a stream refuses to be unbuffered.
+// Raises device_error if a stream refuses that.
 void set_up_standard_files() {
-  platform::use_text_mode();
-  standard_error = output_file{stderr, 1};
-  standard_output = output_file{stdout, 1};
-  standard_input = input_file{stdin, platform::is_regular_file(stdin)};
-  if (std::setvbuf(stderr, nullptr, _IONBF, 0) != 0 ||
-      std::setvbuf(stdout, nullptr, _IONBF, 0) != 0) {
-    throw device_error(SALADORIUM_HERE);
-  }
+  platform::standard_streams streams{};
+  const bool set_up = platform::set_up_standard_streams(streams);
+  standard_error = output_file{streams.error, 1};
+  standard_output = output_file{streams.output, 1};
+  standard_input = input_file{streams.input, platform::is_regular_file(streams.input)};
+  if (!set_up) throw device_error(SALADORIUM_HERE);
 }
 
 // Closes the standard files after `failure` and reports it. If closing fails too, that
@@ -64,28 +77,10 @@ int end_with_report(const error& failure) {
 
 }  // namespace
 
-std::string_view full_name(error_kind kind) {
-  switch (kind) {
-    case error_kind::constraint_error:
-      return "CONSTRAINT_ERROR";
-    case error_kind::storage_error:
-      return "STORAGE_ERROR";
-    case error_kind::program_error:
-      return "PROGRAM_ERROR";
-    case error_kind::end_error:
-      return "SALADORIUM.CONSOLE.END_ERROR";
-    case error_kind::data_error:
-      return "SALADORIUM.CONSOLE.DATA_ERROR";
-    case error_kind::device_error:
-      return "SALADORIUM.CONSOLE.DEVICE_ERROR";
-  }
-  return "PROGRAM_ERROR";
-}
-
-std::size_t compose_report(char* out, std::size_t size, error_kind kind, const char* message) {
+std::size_t compose_report(char* out, std::size_t size, const char* name, const char* message) {
   std::size_t length = 0;
   append(out, size, length, "\nraised ");
-  append(out, size, length, full_name(kind));
+  append(out, size, length, name);
   if (message != nullptr && message[0] != '\0') {
     append(out, size, length, " : ");
     append(out, size, length, message);
@@ -97,8 +92,8 @@ std::size_t compose_report(char* out, std::size_t size, error_kind kind, const c
 void report(std::FILE* stream, const error& failure) {
   std::array<char, 256> text{};
   const std::size_t length =
-      compose_report(text.data(), text.size(), failure.kind, failure.message);
-  (void)std::fwrite(text.data(), 1, length, stream);
+      compose_report(text.data(), text.size(), failure.name, failure.message);
+  static_cast<void>(platform::write_bytes(stream, text.data(), length));
 }
 
 void close_standard_files() {
@@ -106,11 +101,12 @@ void close_standard_files() {
   terminate_line(standard_output);
 }
 
-int run_program() {
-  platform::catch_faults();
+int run_program(conversation converse) {
+  // Where faults cannot be caught the run goes on; a fault then ends it as the platform would.
+  static_cast<void>(platform::catch_faults(end_after_fault));
   try {
     set_up_standard_files();
-    saladorium();
+    converse();
   } catch (const error& failure) {
     return end_with_report(failure);
   } catch (const std::bad_alloc&) {
@@ -128,16 +124,3 @@ int run_program() {
 }
 
 }  // namespace saladorium
-
-// Ends the run after a processor fault as the frame ends it after an unhandled error, with
-// async-signal-safe calls only: a line end where standard output's line is open, the report,
-// status 1. Nothing is left to report a refused write to: the report goes out as far as it can.
-void saladorium::platform::on_processor_fault(fault_kind kind) {
-  if (standard_output.col != 1) write_now(standard_stream::output, "\n", 1);
-  const error failure = fault_error(kind);
-  std::array<char, 256> text{};
-  const std::size_t length =
-      compose_report(text.data(), text.size(), failure.kind, failure.message);
-  write_now(standard_stream::error, text.data(), length);
-  end_now(1);
-}

@@ -1,23 +1,19 @@
-// The program frame: sets up the standard files, runs the dialogue once, closes the files,
+// The program frame: sets up the standard files, runs the conversation once, closes the files,
 // and reports an error that nothing else handled, ending the process with status 1.
 #ifndef SALADORIUM_FRAME_FRAME_H_
 #define SALADORIUM_FRAME_FRAME_H_
 
 #include <cstddef>
 #include <cstdio>
-#include <string_view>
 
-#include "console/errors.h"
+#include "platform/errors.h"
 
 namespace saladorium {
 
-// The full name of an error kind as the report shows it.
-std::string_view full_name(error_kind kind);
-
-// Lays out the report of an error of `kind` with `message` in `out` (at most `size` bytes,
-// cut short if it does not fit) and returns its length: a line end, "raised ", the full name,
-// " : " and the message when there is one, and a line end. Safe to call in a signal handler.
-std::size_t compose_report(char* out, std::size_t size, error_kind kind, const char* message);
+// Lays out the report of an error named `name` with `message` in `out` (at most `size` bytes,
+// cut short if it does not fit) and returns its length: a line end, "raised ", the name, " : "
+// and the message when there is one, and a line end. Safe to call in a signal handler.
+std::size_t compose_report(char* out, std::size_t size, const char* name, const char* message);
 
 // Writes the report of `failure` on `stream`. A refused write is not retried: there is no
 // other place left to report it.
@@ -28,9 +24,12 @@ void report(std::FILE* stream, const error& failure);
 // device_error if that line end is refused.
 void close_standard_files();
 
-// The whole process: set-up, the dialogue, closing. Returns the exit status: 0 when the
-// dialogue returns, 1 after the report of an unhandled error.
-int run_program();
+// The conversation that a run holds: the dialogue, or a test's own.
+using conversation = void (*)();
+
+// The whole process around `converse`: set-up, the conversation, closing. Returns the exit
+// status: 0 when the conversation returns, 1 after the report of an unhandled error.
+int run_program(conversation converse);
 
 }  // namespace saladorium
 

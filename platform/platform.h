@@ -1,53 +1,75 @@
-// What the program asks of its platform, in one place: byte streams for the standard files,
-// the kind of file behind standard input, the text mode that turns line ends into the
-// platform's own, and processor-fault notification. Each platform has its own file
-// (posix.cpp, windows.cpp) and the build takes one; nothing else in the program asks the
-// platform directly. Everything here is async-signal-safe where it says so and nothing raises:
-// the callers decide what a failure means.
+// What the program asks of its platform, in one place: the standard streams set up for a
+// console program, byte reads with one byte of put-back, byte writes, the kind of file behind
+// standard input, and processor-fault notification. Each platform has its own file (posix.cpp,
+// windows.cpp) and the build takes one; nothing else in the program calls the platform or its C
+// library's stream functions. Nothing here raises: each call says how it fails, and the
+// callers decide what a failure means.
 #ifndef SALADORIUM_PLATFORM_PLATFORM_H_
 #define SALADORIUM_PLATFORM_PLATFORM_H_
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 
 namespace saladorium::platform {
 
-// Puts the three standard streams in text mode: on a platform whose line end is CR LF, a CR LF
-// pair read arrives as one LF and each LF written goes out as CR LF. Elsewhere it does nothing.
-void use_text_mode();
+// The platform's three standard streams.
+struct standard_streams {
+  std::FILE* input;
+  std::FILE* output;
+  std::FILE* error;
+};
+
+// Binds `streams` to the platform's standard streams, puts them in text mode (on a platform
+// whose line end is CR LF, a CR LF pair read arrives as one LF and each LF written goes out as
+// CR LF; elsewhere nothing changes) and makes both outputs unbuffered. Returns false if an
+// open stream refused text mode or to be unbuffered; `streams` is bound all the same.
+[[nodiscard]] bool set_up_standard_streams(standard_streams& streams);
 
 // Whether `stream` is a regular disk file (false for a console, a pipe, or a stream whose kind
 // cannot be asked).
 bool is_regular_file(std::FILE* stream);
 
-// The next byte of `stream` (0 to 255), or EOF at its end or on a read error.
+// What read_byte gives when it has no byte.
+inline constexpr int end_of_stream = -1;
+inline constexpr int read_failure = -2;
+
+// The next byte of `stream` (0 to 255), end_of_stream at its end, or read_failure if the
+// platform refused the read. The end is not remembered: the next call asks the platform again,
+// as a console needs after its end-of-input key.
 int read_byte(std::FILE* stream);
 
-// Whether `stream` reported a read error (as distinct from its end).
-bool read_failed(std::FILE* stream);
-
-// Forgets that `stream` ended, so that the next read asks the platform again.
-void forget_end(std::FILE* stream);
+// Puts `byte` (0 to 255) back on `stream`, so that the next read_byte returns it. Returns false
+// if the stream refused it.
+[[nodiscard]] bool put_back(std::FILE* stream, int byte);
 
 // Writes `size` bytes at `data` on `stream`; returns how many it took.
-std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size);
+[[nodiscard]] std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size);
+
+// A flag that a fault handler may read: written by the program, read asynchronously.
+using signal_flag = volatile std::sig_atomic_t;
 
 // The processor faults that the platform notifies.
 enum class fault_kind {
   invalid_memory,       // an access to memory that is not there, a stack overflow among them
-  bus,                  // memory that could not be brought in
+  bus,                  // memory that could not be brought in, or a misaligned access
   arithmetic,           // an integer division by zero and the like
   illegal_instruction,  // an instruction the processor refuses
 };
 
-// Makes every processor fault call on_processor_fault, with enough stack left to write a
-// report even when the fault is a stack overflow.
-void catch_faults();
+// What the program does about a processor fault of a kind. It must not return, and may call
+// only the async-signal-safe calls of this header (write_now, end_now) and read signal_flags.
+using fault_handler = void (*)(fault_kind kind);
 
-// Defined by the program, not by the platform: ends the run after a processor fault of `kind`.
-// It runs on a stack of its own, may use only the async-signal-safe calls of this header
-// (write_now, end_now), and does not return.
-[[noreturn]] void on_processor_fault(fault_kind kind);
+// Makes every processor fault call `handler`, with stack left to write a report even when the
+// fault is a stack overflow. On POSIX the handler runs as a signal handler on an alternate
+// stack of 64 KiB that this call sets aside; on Windows it runs in the unhandled-exception
+// filter on the faulting thread's stack, of which 64 KiB are guaranteed to be left after an
+// overflow. Returns false if that could not be set up; the program then still runs, but a
+// fault ends it as the platform ends a faulting process (a signal's status on POSIX, the
+// system's own report on Windows), without the program's report, and a stack overflow may do
+// so even where the rest was set up.
+[[nodiscard]] bool catch_faults(fault_handler handler);
 
 // The two standard outputs, as write_now names them.
 enum class standard_stream { output, error };

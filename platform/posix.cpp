@@ -1,11 +1,13 @@
-// The platform on POSIX systems. Line ends are LF in and out, so text mode changes nothing.
-// Bytes are read unlocked (the program has one thread; a read is the one call made per byte);
-// POSIX has no unlocked write, and one is made per line or prompt. Faults arrive as signals,
-// handled on an alternate stack.
+// The platform on POSIX systems (POSIX.1-2008 with XSI, nothing more). Line ends are LF in and
+// out, so text mode changes nothing. Bytes are read unlocked, as the program has one thread and
+// a read is the one call made per byte; a put-back, a check for the end and a write are made
+// once per answer or per line, with the plain calls. Faults arrive as signals, handled on an
+// alternate stack.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 
 #include "platform/platform.h"
@@ -13,6 +15,11 @@
 namespace saladorium::platform {
 
 namespace {
+
+// The handler that catch_faults was given. A signal handler can be given no argument, so it
+// is kept here, lock-free so that the signal handler may read it.
+std::atomic<fault_handler> the_handler = nullptr;
+static_assert(std::atomic<fault_handler>::is_always_lock_free);
 
 fault_kind kind_of(int signal_number) {
   switch (signal_number) {
@@ -28,12 +35,16 @@ fault_kind kind_of(int signal_number) {
 }
 
 extern "C" void on_signal(int signal_number) {
-  on_processor_fault(kind_of(signal_number));
+  the_handler.load()(kind_of(signal_number));
 }
 
 }  // namespace
 
-void use_text_mode() {}
+bool set_up_standard_streams(standard_streams& streams) {
+  streams = standard_streams{stdin, stdout, stderr};
+  return std::setvbuf(stderr, nullptr, _IONBF, 0) == 0 &&
+         std::setvbuf(stdout, nullptr, _IONBF, 0) == 0;
+}
 
 bool is_regular_file(std::FILE* stream) {
   struct stat status {};
@@ -42,32 +53,35 @@ bool is_regular_file(std::FILE* stream) {
 }
 
 int read_byte(std::FILE* stream) {
-  return getc_unlocked(stream);
+  const int c = getc_unlocked(stream);
+  if (c != EOF) return c;
+  if (std::ferror(stream) != 0) return read_failure;
+  std::clearerr(stream);
+  return end_of_stream;
 }
 
-bool read_failed(std::FILE* stream) {
-  return ferror(stream) != 0;
-}
-
-void forget_end(std::FILE* stream) {
-  clearerr(stream);
+bool put_back(std::FILE* stream, int byte) {
+  return std::ungetc(byte, stream) != EOF;
 }
 
 std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
   return std::fwrite(data, 1, size, stream);
 }
 
-void catch_faults() {
+bool catch_faults(fault_handler handler) {
   alignas(16) static std::array<char, std::size_t{64} * 1024> fault_stack;
+  the_handler = handler;
   const stack_t stack{.ss_sp = fault_stack.data(), .ss_flags = 0, .ss_size = fault_stack.size()};
-  sigaltstack(&stack, nullptr);
+  if (sigaltstack(&stack, nullptr) != 0) return false;
   struct sigaction action {};
   action.sa_handler = on_signal;
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
+  if (sigemptyset(&action.sa_mask) != 0) return false;
+  bool caught = true;
   for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
-    sigaction(signal_number, &action, nullptr);
+    caught = sigaction(signal_number, &action, nullptr) == 0 && caught;
   }
+  return caught;
 }
 
 void write_now(standard_stream stream, const char* data, std::size_t size) {

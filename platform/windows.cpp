@@ -1,13 +1,16 @@
 // The platform on Windows. The standard streams are in text mode, where the C runtime turns a
 // CR LF pair read into one LF and each LF written into CR LF (and, as its convention, takes
 // Ctrl-Z as the end of input). Faults arrive as structured exceptions, handled by the
-// unhandled-exception filter with stack set aside for it.
+// unhandled-exception filter with stack set aside for it; an exception that is no processor
+// fault goes on to the filter that was there before.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -18,32 +21,54 @@ namespace {
 // The stack that a stack overflow leaves for writing the report.
 constexpr ULONG fault_stack_size = 64 * 1024;
 
-LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
-  switch (exception->ExceptionRecord->ExceptionCode) {
+// The handler that catch_faults was given, and the filter it replaced. A filter is given no
+// argument of ours, so both are kept here.
+std::atomic<fault_handler> the_handler = nullptr;
+LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
+
+// The processor fault that an exception code is, or nothing for any other exception.
+std::optional<fault_kind> kind_of(DWORD code) {
+  switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_STACK_OVERFLOW:
     case EXCEPTION_GUARD_PAGE:
     case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-      on_processor_fault(fault_kind::invalid_memory);
+      return fault_kind::invalid_memory;
     case EXCEPTION_IN_PAGE_ERROR:
-      on_processor_fault(fault_kind::bus);
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+      return fault_kind::bus;
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
     case EXCEPTION_INT_OVERFLOW:
-      on_processor_fault(fault_kind::arithmetic);
+      return fault_kind::arithmetic;
     case EXCEPTION_ILLEGAL_INSTRUCTION:
     case EXCEPTION_PRIV_INSTRUCTION:
-      on_processor_fault(fault_kind::illegal_instruction);
+      return fault_kind::illegal_instruction;
     default:
-      return EXCEPTION_CONTINUE_SEARCH;
+      return std::nullopt;
   }
+}
+
+LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
+  const std::optional<fault_kind> kind = kind_of(exception->ExceptionRecord->ExceptionCode);
+  if (kind) the_handler.load()(*kind);
+  return previous_filter != nullptr ? previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Puts the stream `fd` in text mode if it is open; returns false if it refused.
+bool use_text_mode(int fd) {
+  return fd < 0 || _setmode(fd, _O_TEXT) != -1;
 }
 
 }  // namespace
 
-void use_text_mode() {
+bool set_up_standard_streams(standard_streams& streams) {
+  streams = standard_streams{stdin, stdout, stderr};
+  bool text_mode = true;
   for (std::FILE* stream : {stdin, stdout, stderr}) {
-    _setmode(_fileno(stream), _O_TEXT);
+    text_mode = use_text_mode(_fileno(stream)) && text_mode;
   }
+  return text_mode && std::setvbuf(stderr, nullptr, _IONBF, 0) == 0 &&
+         std::setvbuf(stdout, nullptr, _IONBF, 0) == 0;
 }
 
 bool is_regular_file(std::FILE* stream) {
@@ -54,27 +79,30 @@ bool is_regular_file(std::FILE* stream) {
 }
 
 int read_byte(std::FILE* stream) {
-  return std::getc(stream);
-}
-
-bool read_failed(std::FILE* stream) {
-  return std::ferror(stream) != 0;
-}
-
-void forget_end(std::FILE* stream) {
+  const int c = std::getc(stream);
+  if (c != EOF) return c;
+  if (std::ferror(stream) != 0) return read_failure;
   std::clearerr(stream);
+  return end_of_stream;
+}
+
+bool put_back(std::FILE* stream, int byte) {
+  return std::ungetc(byte, stream) != EOF;
 }
 
 std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
   return std::fwrite(data, 1, size, stream);
 }
 
-void catch_faults() {
+bool catch_faults(fault_handler handler) {
+  the_handler = handler;
   ULONG reserve = fault_stack_size;
-  SetThreadStackGuarantee(&reserve);
-  // A fault ends the run with the report, not with the system's crash dialog.
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  SetUnhandledExceptionFilter(on_exception);
+  const bool stack_kept = SetThreadStackGuarantee(&reserve) != 0;
+  // A fault ends the run with the report, not with the system's crash dialog; the modes that
+  // the program inherited stay.
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  previous_filter = SetUnhandledExceptionFilter(on_exception);
+  return stack_kept;
 }
 
 void write_now(standard_stream stream, const char* data, std::size_t size) {

@@ -5,6 +5,7 @@
 
 #include "console/enum_literal_reader.h"
 #include "console/errors.h"
+#include "console/input.h"
 #include "console/output.h"
 
 namespace saladorium {
@@ -41,19 +42,20 @@ void put(fruit item, const fruit_io& settings) {
   put(item, settings.default_width, settings.default_setting);
 }
 
-std::optional<fruit> lookup_fruit(const name_buffer& buf) {
-  const std::string_view text(buf.buf.data(), buf.fill);
+std::optional<fruit> lookup_fruit(std::string_view name) {
   for (std::size_t position = 0; position < fruit_count; ++position) {
-    if (fruit_names[position] == text) return static_cast<fruit>(position);
+    if (fruit_names[position] == name) return static_cast<fruit>(position);
   }
   return std::nullopt;
 }
 
 void get(fruit& item) {
-  name_buffer buf;
+  // The buffer a fruit name is collected in: as long as the longest name.
+  value_buffer<longest_fruit_name> buf;
   get_enum_lit(buf);
   // A word that did not fit is longer than every name, whatever the buffer kept of it.
-  const std::optional<fruit> found = buf.overflowed ? std::nullopt : lookup_fruit(buf);
+  const std::optional<fruit> found =
+      buf.overflowed ? std::nullopt : lookup_fruit(std::string_view(buf.buf.data(), buf.fill));
   if (!found) throw data_error("not a fruit name");
   item = *found;
 }

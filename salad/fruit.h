@@ -9,8 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "console/input.h"
-
 namespace saladorium {
 
 // The fruits, positions 0 to 26; this is also the order in which the ring is built.
@@ -57,9 +55,6 @@ inline constexpr std::array<std::string_view, fruit_count> fruit_names = {
 // The longest written name; also the size of the fruit reader's buffer.
 inline constexpr std::size_t longest_fruit_name = 10;
 
-// The buffer a fruit name is collected in: as long as the longest name.
-using name_buffer = value_buffer<longest_fruit_name>;
-
 // The written name of `item`.
 constexpr std::string_view name_of(fruit item) {
   return fruit_names[static_cast<std::size_t>(item)];
@@ -83,8 +78,8 @@ void put(fruit item, unsigned char width, type_set set);
 // Writes `item` with the width and case of `settings`.
 void put(fruit item, const fruit_io& settings);
 
-// The fruit whose written name is exactly the text in `buf`, or nothing.
-std::optional<fruit> lookup_fruit(const name_buffer& buf);
+// The fruit whose written name is exactly `name`, or nothing.
+std::optional<fruit> lookup_fruit(std::string_view name);
 
 // Reads one fruit name into `item`: an enumeration literal in any letter case. Raises
 // data_error if the text is no fruit name (a word longer than any name included, after

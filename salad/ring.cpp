@@ -2,10 +2,11 @@
 // out of memory becomes this program's own storage_error.
 #include "salad/ring.h"
 
+#include <cassert>
 #include <new>
 
-#include "console/errors.h"
 #include "console/output.h"
+#include "platform/errors.h"
 
 namespace saladorium {
 
@@ -38,7 +39,10 @@ void printlist(linkedlist& list, const fruit_io& settings) {
 void addtosalad(pointer removenode, linkedlist& list) {
   bool removed = false;
   list.walker = list.head;
+  // One round of the ring finds the predecessor, or the node is not in the ring.
+  [[maybe_unused]] std::size_t steps = 0;
   while (!removed) {
+    assert(steps++ < fruit_count && "the node to unlink is not in the ring");
     if (list.walker->next == removenode) {
       list.walker->next = removenode->next;
       removed = true;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/streams.h"
+#include "support/console_test.h"
 
 namespace saladorium {
 namespace {

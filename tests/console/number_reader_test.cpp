@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "support/console_test.h"
 #include "support/outcome.h"
-#include "support/streams.h"
 
 namespace saladorium {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/errors.h"
+#include "support/console_test.h"
 #include "support/platform_streams.h"
-#include "support/streams.h"
 
 namespace saladorium {
 namespace {

@@ -11,7 +11,7 @@
 #include "console/errors.h"
 #include "console/output.h"
 #include "dialogue/saladorium.h"
-#include "support/streams.h"
+#include "support/console_test.h"
 #include "support/transcript.h"
 
 namespace saladorium {

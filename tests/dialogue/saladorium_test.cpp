@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/errors.h"
-#include "support/streams.h"
+#include "support/console_test.h"
 #include "support/transcript.h"
 
 namespace saladorium {

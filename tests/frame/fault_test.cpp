@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "support/fault_cases.h"
 #include "support/process.h"
 #include "support/terminal.h"
 #include "support/transcript.h"
@@ -43,12 +44,24 @@ TEST(faults, UnreadableInput) {
   }
 }
 
-TEST(faults, StackOverflowReported) {
-  const run_result run = run_program("s", {.program = SALADORIUM_FAULTY_PROGRAM});
+// A fault that the program commits itself ends the run with its report and status 1, where
+// the processor faults at all.
+class committed_fault : public ::testing::TestWithParam<fault_case> {};
+
+TEST_P(committed_fault, Reported) {
+  const run_result run = run_program(GetParam().input, {.program = SALADORIUM_FAULTY_PROGRAM});
+  if (run.exit_status == no_fault_status) {
+    GTEST_SKIP() << "this processor does not fault there";
+  }
+  if (run.exit_status == 128 + SIGTRAP) {
+    GTEST_SKIP() << "this processor's trap instruction is a breakpoint, not an illegal one";
+  }
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "\nraised STORAGE_ERROR : stack overflow or invalid memory access\n");
+  EXPECT_EQ(run.err, "\n" + std::string(GetParam().report) + "\n");
   EXPECT_EQ(run.exit_status, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(faults, committed_fault, ::testing::ValuesIn(committed_faults));
 
 // Blocked on its very first write, standard output still stands at the start of a line: the
 // report ends no line there.

@@ -1,11 +1,14 @@
 // A test build of the program whose conversation commits the processor fault that its input
-// names, as no input of the real conversation can: "a" an access to an invalid address, "d" an
-// integer division by zero, "i" an illegal instruction, "s" a recursion without bound that
-// overflows the stack. Anything else ends normally.
+// names, as no input of the real conversation can: "a" a write through a null pointer, "d" an
+// integer division by zero, "i" the processor's trap instruction, "s" a recursion without bound
+// that overflows the stack. It runs in the real frame, through the frame's own entry, and ends
+// with no_fault_status where the processor goes on instead (a division by zero does not trap on
+// every processor). Anything else ends normally.
 #include <cstddef>
 
 #include "console/input.h"
-#include "dialogue/saladorium.h"
+#include "frame/frame.h"
+#include "support/fault_cases.h"
 
 namespace saladorium {
 namespace {
@@ -19,21 +22,22 @@ std::size_t descend(std::size_t level, const volatile char* caller) {
   return descend(level + 1, frame) + frame[0];
 }
 
-}  // namespace
+// Volatile, so that the compiler can know neither the address nor the operands, and keeps
+// the accesses.
+volatile int* volatile nowhere = nullptr;
+volatile int dividend = 1;
+volatile int zero = 0;
+const volatile char first = 1;
+bool went_on = false;
 
-void saladorium() {
-  // Volatile, so that the compiler can know neither the address nor the operands, and keeps
-  // the accesses.
-  volatile int* volatile nowhere = nullptr;
-  volatile int dividend = 1;
-  volatile int zero = 0;
-  const volatile char first = 1;
+void commit_fault() {
   switch (get()) {
     case 'a':
       *nowhere = 1;
       break;
     case 'd':
       dividend = dividend / zero;
+      went_on = true;
       break;
     case 'i':
       __builtin_trap();
@@ -45,4 +49,10 @@ void saladorium() {
   }
 }
 
+}  // namespace
 }  // namespace saladorium
+
+int main() {
+  const int status = saladorium::run_program(saladorium::commit_fault);
+  return saladorium::went_on ? saladorium::testing::no_fault_status : status;
+}

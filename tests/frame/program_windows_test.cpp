@@ -6,7 +6,9 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 
+#include "support/fault_cases.h"
 #include "support/process.h"
 #include "support/transcript.h"
 
@@ -99,43 +101,28 @@ TEST(windows, RefusedWriteIsDeviceError) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-struct fault_case {
-  const char* input;  // the fault that the faulty program commits
-  const char* report;
-};
-
 // Whether this runs under wine, which names itself in ntdll.
 bool under_wine() {
   return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// Each processor fault ends the run with its report on standard error and status 1.
-TEST(windows, ProcessorFaultsAreReported) {
-  const fault_case cases[] = {
-      {"a", "raised STORAGE_ERROR : stack overflow or invalid memory access"},
-      {"d", "raised CONSTRAINT_ERROR : arithmetic fault"},
-      {"i", "raised PROGRAM_ERROR : illegal instruction"},
-  };
-  for (const fault_case& c : cases) {
-    const run_result run = run_program(c.input, {.program = SALADORIUM_FAULTY_PROGRAM});
-    EXPECT_EQ(run.out, "") << c.input;
-    EXPECT_EQ(run.err, "\r\n" + std::string(c.report) + "\r\n") << c.input;
-    EXPECT_EQ(run.exit_status, 1) << c.input;
-  }
-}
+// Each processor fault ends the run with its report on standard error and status 1. The stack
+// that SetThreadStackGuarantee keeps is what a stack overflow's report is written on; wine 8
+// records the guarantee but does not keep the stack, and ends the process itself.
+class committed_fault : public ::testing::TestWithParam<fault_case> {};
 
-// The stack that SetThreadStackGuarantee keeps is what the report is written on. Wine 8 records
-// the guarantee but does not keep the stack, and ends the process itself.
-TEST(windows, StackOverflowReported) {
-  const run_result run = run_program("s", {.program = SALADORIUM_FAULTY_PROGRAM});
-  if (under_wine()) {
+TEST_P(committed_fault, Reported) {
+  const run_result run = run_program(GetParam().input, {.program = SALADORIUM_FAULTY_PROGRAM});
+  if (std::string_view(GetParam().input) == "s" && under_wine()) {
     GTEST_SKIP() << "wine ends a stack overflow itself (status " << run.exit_status
                  << ", standard error " << ::testing::PrintToString(run.err) << ")";
   }
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "\r\nraised STORAGE_ERROR : stack overflow or invalid memory access\r\n");
+  EXPECT_EQ(run.err, "\r\n" + std::string(GetParam().report) + "\r\n");
   EXPECT_EQ(run.exit_status, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(windows, committed_fault, ::testing::ValuesIn(committed_faults));
 
 TEST(windows, NoMemoryForTheRing) {
   const run_result run = run_program("apple\r\n3\r\n", {.program = SALADORIUM_NO_HEAP_PROGRAM});

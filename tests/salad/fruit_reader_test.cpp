@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/errors.h"
+#include "support/console_test.h"
 #include "support/outcome.h"
-#include "support/streams.h"
 
 namespace saladorium {
 namespace {
@@ -80,12 +80,10 @@ INSTANTIATE_TEST_SUITE_P(ended, fruit_reader,
 
 TEST(fruit_lookup, EveryNameAtItsPosition) {
   for (std::size_t position = 0; position < fruit_count; ++position) {
-    name_buffer buf;
-    for (const char c : fruit_names[position])
-      store_char(buf, c);
-    EXPECT_EQ(lookup_fruit(buf), static_cast<fruit>(position));
+    EXPECT_EQ(lookup_fruit(fruit_names[position]), static_cast<fruit>(position));
   }
-  EXPECT_EQ(lookup_fruit(name_buffer{}), std::nullopt);
+  EXPECT_EQ(lookup_fruit(""), std::nullopt);
+  EXPECT_EQ(lookup_fruit("BANANAS"), std::nullopt);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/output.h"
-#include "support/streams.h"
+#include "support/console_test.h"
 
 namespace saladorium {
 namespace {

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "support/streams.h"
+#include "support/console_test.h"
 
 namespace saladorium {
 namespace {
 
 constexpr fruit_io system_settings{.default_width = 0, .default_setting = type_set::upper_case};
+
+#ifdef NDEBUG
+constexpr bool contracts_checked = false;
+#else
+constexpr bool contracts_checked = true;
+#endif
 
 class josephus : public testing::console_test {
  protected:
@@ -103,6 +109,23 @@ TEST_F(josephus, EachFruitOnceLastLeft) {
       start_over();
     }
   }
+}
+
+// A broken contract that would send a search round the ring for ever stops the program
+// instead, where assertions are checked.
+TEST(ring_contract, BrokenContractStops) {
+  if (!contracts_checked) GTEST_SKIP() << "assertions are off in this build";
+  linkedlist list;
+  createfruitlist(list);
+  const pointer apple = list.head->next->next;
+  addtosalad(apple, list);
+  EXPECT_DEATH(josephusremoval(list, fruit::apple, 3, system_settings), "not in the ring");
+  EXPECT_DEATH(addtosalad(apple, list), "not in the ring");
+  for (const number interval : {0, 1000}) {
+    EXPECT_DEATH(josephusremoval(list, fruit::banana, interval, system_settings), "interval");
+  }
+  delete apple;
+  disposefruitlist(list);
 }
 
 }  // namespace

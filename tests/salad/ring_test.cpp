@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "support/console_test.h"
 #include "support/failing_heap.h"
-#include "support/streams.h"
 
 // Building the ring never runs out of memory unless a test says so.
 int nodes_until_failure = -1;
