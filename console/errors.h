@@ -9,15 +9,15 @@ namespace saladorium {
 
 // The input ended while a reader was still looking for a value.
 struct end_error : error {
-  explicit end_error(const char* where) : error{"SALADORIUM.CONSOLE.END_ERROR", where} {}
+  explicit end_error(const char* where) : error("SALADORIUM.CONSOLE.END_ERROR", where) {}
 };
 // The text read is not an acceptable value of the kind asked for.
 struct data_error : error {
-  explicit data_error(const char* why = "") : error{"SALADORIUM.CONSOLE.DATA_ERROR", why} {}
+  explicit data_error(const char* why = "") : error("SALADORIUM.CONSOLE.DATA_ERROR", why) {}
 };
 // The platform refused a read, a put-back or a write.
 struct device_error : error {
-  explicit device_error(const char* where) : error{"SALADORIUM.CONSOLE.DEVICE_ERROR", where} {}
+  explicit device_error(const char* where) : error("SALADORIUM.CONSOLE.DEVICE_ERROR", where) {}
 };
 
 }  // namespace saladorium

@@ -33,9 +33,9 @@ error fault_error(platform::fault_kind kind) {
     case platform::fault_kind::bus:
       return storage_error("bus error");
     case platform::fault_kind::invalid_memory:
-      break;
+      return storage_error("stack overflow or invalid memory access");
   }
-  return storage_error("stack overflow or invalid memory access");
+  return program_error();
 }
 
 // Ends the run after a processor fault as the frame ends it after an unhandled error, with

@@ -11,21 +11,22 @@ namespace saladorium {
 
 // The common record of every error kind: which kind, and what went wrong or where.
 struct error {
+  constexpr error(const char* kind_name, const char* why) : name(kind_name), message(why) {}
   const char* name;
   const char* message;
 };
 
 // A value outside its permitted range.
 struct constraint_error : error {
-  explicit constraint_error(const char* why = "") : error{"CONSTRAINT_ERROR", why} {}
+  explicit constraint_error(const char* why = "") : error("CONSTRAINT_ERROR", why) {}
 };
 // No memory left.
 struct storage_error : error {
-  explicit storage_error(const char* why = "") : error{"STORAGE_ERROR", why} {}
+  explicit storage_error(const char* why = "") : error("STORAGE_ERROR", why) {}
 };
 // A failure of another kind, such as some processor faults.
 struct program_error : error {
-  explicit program_error(const char* why = "") : error{"PROGRAM_ERROR", why} {}
+  explicit program_error(const char* why = "") : error("PROGRAM_ERROR", why) {}
 };
 
 }  // namespace saladorium

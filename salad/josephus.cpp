@@ -15,7 +15,8 @@ void josephusremoval(linkedlist& list, fruit startfruit, number interval,
   // One round of the ring finds the first fruit, or it is not in the ring.
   [[maybe_unused]] std::size_t steps = 0;
   while (list.walker->info != startfruit) {
-    assert(++steps < fruit_count && "the first fruit is not in the ring");
+    ++steps;
+    assert(steps < fruit_count && "the first fruit is not in the ring");
     list.walker = list.walker->next;
   }
   list.temp = list.walker;

@@ -42,7 +42,8 @@ void addtosalad(pointer removenode, linkedlist& list) {
   // One round of the ring finds the predecessor, or the node is not in the ring.
   [[maybe_unused]] std::size_t steps = 0;
   while (!removed) {
-    assert(steps++ < fruit_count && "the node to unlink is not in the ring");
+    assert(steps < fruit_count && "the node to unlink is not in the ring");
+    ++steps;
     if (list.walker->next == removenode) {
       list.walker->next = removenode->next;
       removed = true;

@@ -35,17 +35,16 @@ TEST_P(enum_literal, Collects) {
 
 INSTANTIATE_TEST_SUITE_P(
     forms, enum_literal,
-    ::testing::Values(literal_case{" kiwi_2x!\n", "KIWI_2X", "!\n"},
-                      literal_case{"a__b\n", "A_", "_b\n"},
-                      literal_case{"\xe9t\xe9\n", "\xc9T\xc9", "\n"},
-                      literal_case{"9lives\n", "", "9lives\n"}, literal_case{"_a\n", "", "_a\n"},
-                      // The quoted form: its graphic characters run from ' ' to '~' and
-                      // on from 128; DEL is none.
-                      literal_case{"' '\n", "' '", "\n"}, literal_case{"'~'\n", "'~'", "\n"},
-                      literal_case{"'\x7f'\n", "'", "\x7f'\n"},
-                      literal_case{"'\x80'\n", "'\x80'", "\n"},
-                      literal_case{"'\xff'x\n", "'\xff'", "x\n"},
-                      literal_case{"'ab'\n", "'a", "b'\n"}, literal_case{"'\n", "'", "\n"}));
+    ::testing::Values(
+        literal_case{" kiwi_2x!\n", "KIWI_2X", "!\n"}, literal_case{"a__b\n", "A_", "_b\n"},
+        literal_case{"\xe9t\xe9\n", "\xc9T\xc9", "\n"}, literal_case{"9lives\n", "", "9lives\n"},
+        literal_case{"_a\n", "", "_a\n"},
+        // The quoted form: its graphic characters run from ' ' to '~' and
+        // on from 128; DEL is none.
+        literal_case{"' '\n", "' '", "\n"}, literal_case{"'~'\n", "'~'", "\n"},
+        literal_case{"'\x1f'\n", "'", "\x1f'\n"}, literal_case{"'\x7f'\n", "'", "\x7f'\n"},
+        literal_case{"'\x80'\n", "'\x80'", "\n"}, literal_case{"'\xff'x\n", "'\xff'", "x\n"},
+        literal_case{"'ab'\n", "'a", "b'\n"}, literal_case{"'\n", "'", "\n"}));
 
 // The buffer is emptied before each literal, so a shorter literal keeps nothing of a longer
 // one read before it.

@@ -1,6 +1,7 @@
 // The built program run as a process: what it writes on each standard file, and how it ends,
 // for valid and invalid answers, the end of input, failing streams and a real terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <regex>
 #include <string>
@@ -85,12 +86,33 @@ TEST(program, EndBeforeNumberIsStatus1) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(program, RefusedWriteIsDeviceError) {
-  const run_result run = run_program("apple\n3\n", {.output = stdout_kind::full_device});
+// A reader of standard output that has gone ends the program by SIGPIPE, as it ends any
+// program; where SIGPIPE is ignored, the refused write is reported instead.
+TEST(program, ClosedOutputPipe) {
+  const run_result ended = run_program("apple\n3\n", {.output = stdout_kind::closed_pipe});
+  EXPECT_EQ(ended.err, "");
+  EXPECT_EQ(ended.exit_status, 128 + SIGPIPE);
+  const run_result reported =
+      run_program("apple\n3\n", {.output = stdout_kind::closed_pipe, .ignore_sigpipe = true});
   EXPECT_TRUE(std::regex_match(
-      run.err, std::regex(R"(\nraised SALADORIUM\.CONSOLE\.DEVICE_ERROR : output\.cpp:[0-9]+\n)")))
-      << run.err;
-  EXPECT_EQ(run.exit_status, 1);
+      reported.err,
+      std::regex(R"(\nraised SALADORIUM\.CONSOLE\.DEVICE_ERROR : output\.cpp:[0-9]+\n)")))
+      << reported.err;
+  EXPECT_EQ(reported.exit_status, 1);
+}
+
+// At a terminal the end of input is not remembered: after an answer ended by Ctrl-D and a
+// second Ctrl-D that ends the word, the next answer is read as usual.
+TEST(program, TerminalEndNotRemembered) {
+  terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+  ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
+  ASSERT_TRUE(type(session, "apple\x04"));
+  ASSERT_TRUE(type(session, "\x04"));
+  ASSERT_TRUE(read_until(session, " fruit to add to the salad: ")) << session.seen;
+  ASSERT_TRUE(type(session, "3\n"));
+  ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;
+  EXPECT_NE(session.seen.find("APPLE was added to the fruit salad."), std::string::npos);
+  EXPECT_EQ(end_of(session), 0);
 }
 
 TEST(program, TerminalPromptsShown) {

@@ -1,6 +1,7 @@
-// The program on very long inputs, generated on the fly through a pipe: blanks and line ends
-// before the answers, a huge number, a huge word. Each is consumed in constant memory: the
-// program's peak resident size after reading the long part is that of a tiny run.
+// The program on long inputs, generated on the fly through a pipe: blanks and line ends before
+// the answers, a huge number, a huge word. Each is consumed in constant memory: the program's
+// peak resident size after reading the long part is that of a tiny run. Tens of megabytes
+// show it, against a peak of about a megabyte (bench/compare reads 1 GiB).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -104,10 +105,10 @@ TEST(scale, LongInputsInConstantMemory) {
     std::string expected;
   };
   const long_case cases[] = {
-      {"1 GiB of blanks and line ends", "", " \t \n", std::size_t{1} << 28, "apple 3\n",
+      {"32 MiB of blanks and line ends", "", " \t \n", std::size_t{1} << 23, "apple 3\n",
        apple_3_run()},
-      {"a 100 MB number", "apple\n", "9999999999", 10'000'000, "\n", invalid_number_run()},
-      {"a 100 MB word", "", "watermelon", 10'000'000, "\n3\n", invalid_fruit_run()},
+      {"a 20 MB number", "apple\n", "9999999999", 2'000'000, "\n", invalid_number_run()},
+      {"a 20 MB word", "", "watermelon", 2'000'000, "\n3\n", invalid_fruit_run()},
   };
   for (const long_case& c : cases) {
     SCOPED_TRACE(c.name);

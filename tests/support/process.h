@@ -12,13 +12,15 @@ namespace saladorium::testing {
 enum class stdin_kind { regular_file, pipe, closed, directory };
 // full_pipe: a pipe already full when the program starts, so that its first write blocks until
 // the test reads; what the test put in it first is not part of run_result::out.
-enum class stdout_kind { regular_file, pipe, full_pipe, full_device, closed };
+// closed_pipe: a pipe whose reader has gone before the program writes.
+enum class stdout_kind { regular_file, pipe, full_pipe, closed_pipe, full_device, closed };
 
 struct run_options {
   const char* program = SALADORIUM_PROGRAM;
   stdin_kind input = stdin_kind::regular_file;
   stdout_kind output = stdout_kind::regular_file;
   bool close_error = false;
+  bool ignore_sigpipe = false;  // the program starts with SIGPIPE ignored, else at its default
   std::vector<std::string> arguments = {};
   int fault_signal = 0;  // when not 0, sent once the program sleeps (waiting to read or write)
 };

@@ -64,11 +64,16 @@ int open_stdout(stdout_kind kind, std::FILE* capture, int& pipe_reader, std::siz
     case stdout_kind::regular_file:
       return dup(fileno(capture));
     case stdout_kind::pipe:
-    case stdout_kind::full_pipe: {
+    case stdout_kind::full_pipe:
+    case stdout_kind::closed_pipe: {
       int ends[2];
       if (pipe(ends) != 0) return -1;
       pipe_reader = ends[0];
       if (kind == stdout_kind::full_pipe) filler = fill_pipe(ends[1]);
+      if (kind == stdout_kind::closed_pipe) {
+        close(pipe_reader);
+        pipe_reader = -1;
+      }
       return ends[1];
     }
     case stdout_kind::full_device:
@@ -130,6 +135,7 @@ bool wait_until_sleeping(int pid) {
 }
 
 run_result run_program(std::string_view input, const run_options& options) {
+  // The test itself outlives a program that stops reading its input early.
   signal(SIGPIPE, SIG_IGN);
   std::FILE* out_capture = std::tmpfile();
   std::FILE* err_capture = std::tmpfile();
@@ -147,6 +153,7 @@ run_result run_program(std::string_view input, const run_options& options) {
     bind_fd(in_fd, 0);
     bind_fd(out_fd, 1);
     bind_fd(err_fd, 2);
+    signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
     start_program(options.program, options.arguments);
   }
   for (const int fd : {in_fd, out_fd, err_fd}) {
