@@ -11,6 +11,10 @@ if(WIN32)
 endif()
 
 include(GNUInstallDirs)
+# The folders that an install makes are 0755 whatever the umask of whoever builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 install(TARGETS saladorium RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped program carries no compiler identification either (cmake --install --strip, and the
 # package).

@@ -14,12 +14,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Debian's wine64 package keeps its loader out of PATH. Wine runs quietly, in a prefix of the
-# build's own, which it makes on first use without offering to install .NET or a browser.
+# build's own, which it makes on first use without offering to install .NET or a browser. Its
+# home folder is the build's too, so that nothing it writes there (menu entries, file types,
+# caches) reaches the user's.
 find_program(SALADORIUM_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 find_program(SALADORIUM_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine
              NO_CMAKE_FIND_ROOT_PATH)
 set(SALADORIUM_WINE_ENVIRONMENT
-    WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDLLOVERRIDES=mscoree,mshtml=)
+    WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine HOME=${CMAKE_BINARY_DIR}/wine-home
+    XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/wine-home/.config
+    XDG_DATA_HOME=${CMAKE_BINARY_DIR}/wine-home/.local/share
+    XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/wine-home/.cache
+    WINEDLLOVERRIDES=mscoree,mshtml=)
 if(SALADORIUM_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR env ${SALADORIUM_WINE_ENVIRONMENT} ${SALADORIUM_WINE})
 endif()
