@@ -1,11 +1,21 @@
 # Installation (the program, its manual page and its documentation) and the Debian package;
 # for Windows, a ZIP with the program, the README and the licence.
+
+# CPack reads the date for its archives from its own environment.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
+file(CONFIGURE OUTPUT cpack-project.cmake
+     CONTENT "set(ENV{SOURCE_DATE_EPOCH} \"${SALADORIUM_SOURCE_DATE_EPOCH}\")\n")
+
 if(WIN32)
   install(TARGETS saladorium RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME saladorium)
   set(CPACK_SYSTEM_NAME windows-x86_64)
+  # The program ships without its debug information, and the ZIP is made again with the
+  # source's date, a fixed order and fixed permissions, so that two builds give the same bytes.
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/reproducible-zip.cmake)
   include(CPack)
   return()
 endif()
@@ -74,11 +84,6 @@ set(CPACK_STRIP_FILES ON)
 # Everything a plain install lays out, and the package's own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${CMAKE_BINARY_DIR};saladorium;ALL;/" "${CMAKE_BINARY_DIR};saladorium;debian;/")
-# CPack reads the date for its archives from its own environment.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
-file(CONFIGURE OUTPUT cpack-project.cmake
-     CONTENT "set(ENV{SOURCE_DATE_EPOCH} \"${SALADORIUM_SOURCE_DATE_EPOCH}\")\n")
-
 if(SALADORIUM_STATIC)
   # A static program needs no shared library; the package names the sources of the C and C++
   # runtimes built into it, as Debian asks of statically linked packages.

@@ -10,8 +10,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Every program links the C and C++ runtimes in, so that it needs no DLL beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Every program links the C and C++ runtimes in, so that it needs no DLL beside it, and
+# carries no link time in its header, so that two builds give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Debian's wine64 package keeps its loader out of PATH. Wine runs quietly, in a prefix of the
 # build's own, which it makes on first use without offering to install .NET or a browser. Its
