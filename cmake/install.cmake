@@ -50,6 +50,8 @@ add_custom_target(compressed_docs ALL DEPENDS saladorium.1.gz changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md doc/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence's text, for a plain install; the Debian package has it in its copyright file.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 
 # The Debian package: cpack -G DEB (or the package preset).
 set(CPACK_GENERATOR DEB)
@@ -81,9 +83,9 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
-# Everything a plain install lays out, and the package's own files.
+# What a plain install lays out but the licence's own file, and the package's own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${CMAKE_BINARY_DIR};saladorium;ALL;/" "${CMAKE_BINARY_DIR};saladorium;debian;/")
+    "${CMAKE_BINARY_DIR};saladorium;Unspecified;/" "${CMAKE_BINARY_DIR};saladorium;debian;/")
 if(SALADORIUM_STATIC)
   # A static program needs no shared library; the package names the sources of the C and C++
   # runtimes built into it, as Debian asks of statically linked packages.
