@@ -16,16 +16,21 @@ namespace {
 
 using writing = testing::console_test;
 
+// The column, and the open-line flag that a fault handler reads instead, follow every write.
 TEST_F(writing, WritesUnchangedCountsColumns) {
   put(" leading and trailing ");
   EXPECT_EQ(standard_output.col, 23U);
+  EXPECT_NE(standard_output.line_open, 0);
   put("x");
   EXPECT_EQ(standard_output.col, 24U);
   new_line();
   EXPECT_EQ(standard_output.col, 1U);
+  EXPECT_EQ(standard_output.line_open, 0);
+  put("y");
   put_line("line");
   EXPECT_EQ(standard_output.col, 1U);
-  EXPECT_EQ(output(), " leading and trailing x\nline\n");
+  EXPECT_EQ(standard_output.line_open, 0);
+  EXPECT_EQ(output(), " leading and trailing x\nyline\n");
 }
 
 // A line up to 127 characters goes out with its line end in one write through a buffer of
