@@ -57,7 +57,11 @@ TEST_P(committed_fault, Reported) {
     GTEST_SKIP() << "this processor's trap instruction is a breakpoint, not an illegal one";
   }
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "\n" + std::string(GetParam().report) + "\n");
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "..." + std::string.
+  std::string report = "\n";
+  report += GetParam().report;
+  report += "\n";
+  EXPECT_EQ(run.err, report);
   EXPECT_EQ(run.exit_status, 1);
 }
 

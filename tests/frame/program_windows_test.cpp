@@ -118,7 +118,11 @@ TEST_P(committed_fault, Reported) {
                  << ", standard error " << ::testing::PrintToString(run.err) << ")";
   }
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "\r\n" + std::string(GetParam().report) + "\r\n");
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "..." + std::string.
+  std::string report = "\r\n";
+  report += GetParam().report;
+  report += "\r\n";
+  EXPECT_EQ(run.err, report);
   EXPECT_EQ(run.exit_status, 1);
 }
 
