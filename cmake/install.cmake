@@ -6,6 +6,16 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
 file(CONFIGURE OUTPUT cpack-project.cmake
      CONTENT "set(ENV{SOURCE_DATE_EPOCH} \"${SALADORIUM_SOURCE_DATE_EPOCH}\")\n")
 
+if(EMSCRIPTEN)
+  # The site, laid out by web/, packed as it stands, reproducibly.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME saladorium)
+  set(CPACK_SYSTEM_NAME web)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/reproducible-zip.cmake)
+  include(CPack)
+  return()
+endif()
+
 if(WIN32)
   install(TARGETS saladorium RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)

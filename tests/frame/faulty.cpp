@@ -1,10 +1,12 @@
 // A test build of the program whose conversation commits the processor fault that its input
-// names, as no input of the real conversation can: "a" a write through a null pointer, "d" an
-// integer division by zero, "i" the processor's trap instruction, "s" a recursion without bound
-// that overflows the stack. It runs in the real frame, through the frame's own entry, and ends
-// with no_fault_status where the processor goes on instead (a division by zero does not trap on
-// every processor). Anything else ends normally.
+// names, as no input of the real conversation can: "a" a write through a null pointer, "o" a
+// write at the very end of the address space (WebAssembly has memory at address 0, but none
+// there), "d" an integer division by zero, "i" the processor's trap instruction, "s" a
+// recursion without bound that overflows the stack. It runs in the real frame, through the frame's
+// own entry, and ends with no_fault_status where the processor goes on instead (a division by zero
+// does not trap on every processor). Anything else ends normally.
 #include <cstddef>
+#include <cstdint>
 
 #include "console/input.h"
 #include "frame/frame.h"
@@ -25,6 +27,7 @@ std::size_t descend(std::size_t level, const volatile char* caller) {
 // Volatile, so that the compiler can know neither the address nor the operands, and keeps
 // the accesses.
 volatile int* volatile nowhere = nullptr;
+volatile int* volatile beyond = reinterpret_cast<int*>(~std::uintptr_t{0} & ~std::uintptr_t{15});
 volatile int dividend = 1;
 volatile int zero = 0;
 const volatile char first = 1;
@@ -34,6 +37,9 @@ void commit_fault() {
   switch (get()) {
     case 'a':
       *nowhere = 1;
+      break;
+    case 'o':
+      *beyond = 1;
       break;
     case 'd':
       dividend = dividend / zero;

@@ -12,6 +12,7 @@ struct fault_case {
 
 inline constexpr fault_case committed_faults[] = {
     {"a", "raised STORAGE_ERROR : stack overflow or invalid memory access"},
+    {"o", "raised STORAGE_ERROR : stack overflow or invalid memory access"},
     {"d", "raised CONSTRAINT_ERROR : arithmetic fault"},
     {"i", "raised PROGRAM_ERROR : illegal instruction"},
     {"s", "raised STORAGE_ERROR : stack overflow or invalid memory access"},

@@ -1,0 +1,26 @@
+# The program for a web page, compiled to WebAssembly by emscripten: C++ exceptions on, reads
+# that wait for the terminal through Asyncify, and a module that the page creates and starts
+# itself, once per run. The heap does not grow, and a failed allocation returns nothing
+# rather than aborting, so that running out of memory is the program's own storage_error; the
+# stack is checked on every call, so that overflowing it is a fault rather than a write over
+# the program's data.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Makes `target` a program that the page can run: `create_<target>()` makes a fresh instance,
+# whose main the page calls and awaits.
+function(saladorium_web_program target)
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY
+    -sMODULARIZE=1
+    -sEXPORT_NAME=create_${target}
+    -sINVOKE_RUN=0
+    -sEXIT_RUNTIME=0
+    -sENVIRONMENT=web
+    -sFILESYSTEM=0
+    -sALLOW_MEMORY_GROWTH=0
+    -sABORTING_MALLOC=0
+    -sSTACK_OVERFLOW_CHECK=2
+    -sEXPORTED_FUNCTIONS=_main,_saladorium_fault_trapped
+    -sEXPORTED_RUNTIME_METHODS=ccall)
+endfunction()

@@ -1,0 +1,120 @@
+// The platform in a web page, compiled to WebAssembly by emscripten. The page's terminal is
+// the console: standard input is the bytes that its line discipline hands over, and standard
+// output and standard error go to its screen as they are written. Line ends are LF in and out.
+//
+// A read waits for the terminal's next byte with Asyncify: the call returns to the page's event
+// loop while it waits and resumes when the byte comes, so the page never freezes and the
+// program stays one straight sequence, as on a console. A worker blocked on Atomics.wait would
+// do the same, but needs a cross-origin-isolated page (special headers from the server), and
+// this site must work from any static host.
+//
+// A processor fault is a trap that ends the WebAssembly call; the page catches it, names its
+// kind and calls saladorium_fault_trapped, which runs the program's fault handler anew on a
+// fresh stack.
+#include <emscripten.h>
+
+#include <atomic>
+
+#include "platform/platform.h"
+
+namespace saladorium::platform {
+
+namespace {
+
+// The handler that catch_faults was given, for the page to call after a trap.
+std::atomic<fault_handler> the_handler = nullptr;
+
+// The byte put back on standard input, or end_of_stream when there is none. The page's
+// terminal has no put-back of its own.
+int pushed_back = end_of_stream;
+
+// The processor fault that the page names by number, in the order of fault_kind.
+fault_kind kind_named(int kind) {
+  switch (kind) {
+    case 1:
+      return fault_kind::bus;
+    case 2:
+      return fault_kind::arithmetic;
+    case 3:
+      return fault_kind::illegal_instruction;
+    default:
+      return fault_kind::invalid_memory;
+  }
+}
+
+// The page's side of the terminal, in JavaScript. clang-format would take its bodies for C++.
+// clang-format off
+// The next byte that the terminal hands over (0 to 255), or -1 at an end of input.
+EM_ASYNC_JS(int, terminal_read_byte, (), { return await Module.saladorium.readByte(); });
+
+// Shows `size` bytes at `data` on the terminal: standard output (1) or standard error (2).
+EM_JS(void, terminal_write, (int stream, const char* data, std::size_t size), {
+  Module.saladorium.write(stream, HEAPU8.slice(data, data + size));
+});
+
+// Tells the page that the run ended with `status`, and unwinds the WebAssembly call.
+EM_JS(void, terminal_end, (int status), {
+  Module.saladorium.end(status);
+  throw 'unwind';
+});
+// clang-format on
+
+int descriptor_of(std::FILE* stream) {
+  return stream == stderr ? 2 : 1;
+}
+
+}  // namespace
+
+bool set_up_standard_streams(standard_streams& streams) {
+  streams = standard_streams{stdin, stdout, stderr};
+  return true;
+}
+
+bool is_regular_file(std::FILE* /*stream*/) {
+  return false;
+}
+
+int read_byte(std::FILE* /*stream*/) {
+  if (pushed_back != end_of_stream) {
+    const int c = pushed_back;
+    pushed_back = end_of_stream;
+    return c;
+  }
+  const int c = terminal_read_byte();
+  return c < 0 ? end_of_stream : c;
+}
+
+bool put_back(std::FILE* /*stream*/, int byte) {
+  if (pushed_back != end_of_stream) return false;
+  pushed_back = byte;
+  return true;
+}
+
+std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
+  terminal_write(descriptor_of(stream), data, size);
+  return size;
+}
+
+bool catch_faults(fault_handler handler) {
+  the_handler = handler;
+  return true;
+}
+
+void write_now(standard_stream stream, const char* data, std::size_t size) {
+  terminal_write(stream == standard_stream::error ? 2 : 1, data, size);
+}
+
+void end_now(int status) {
+  terminal_end(status);
+  __builtin_unreachable();
+}
+
+}  // namespace saladorium::platform
+
+// Called by the page after a trap of the kind it names (0 invalid memory, 1 bus, 2 arithmetic,
+// 3 illegal instruction): ends the run through the program's fault handler, if it has one.
+extern "C" EMSCRIPTEN_KEEPALIVE void saladorium_fault_trapped(int kind) {
+  using namespace saladorium::platform;
+  const fault_handler handler = the_handler.load();
+  if (handler != nullptr) handler(kind_named(kind));
+}
