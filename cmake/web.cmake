@@ -21,6 +21,6 @@ function(saladorium_web_program target)
     -sALLOW_MEMORY_GROWTH=0
     -sABORTING_MALLOC=0
     -sSTACK_OVERFLOW_CHECK=2
-    -sEXPORTED_FUNCTIONS=_main,_saladorium_fault_trapped
+    -sEXPORTED_FUNCTIONS=_main
     -sEXPORTED_RUNTIME_METHODS=ccall)
 endfunction()

@@ -37,17 +37,22 @@ function faultKindOf(trap) {
   return 0;
 }
 
-// Loads the program's script once, and gives the function that makes a fresh instance of it.
+// Loads the program once, its script and its WebAssembly, and gives the function that makes a
+// fresh instance of it: later runs need nothing more from the network, so that the page, once
+// loaded, works offline.
 let programFactory = null;
 function loadProgram() {
   if (programFactory !== null) return programFactory;
-  programFactory = new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = `${programName}.js`;
-    script.onload = () => resolve(window[`create_${programName}`]);
-    script.onerror = () => reject(new Error(`cannot load ${programName}.js`));
-    document.body.appendChild(script);
+  const script = new Promise((resolve, reject) => {
+    const element = document.createElement('script');
+    element.src = `${programName}.js`;
+    element.onload = () => resolve(window[`create_${programName}`]);
+    element.onerror = () => reject(new Error(`cannot load ${programName}.js`));
+    document.body.appendChild(element);
   });
+  const wasm = fetch(`${programName}.wasm`).then((response) => response.arrayBuffer());
+  programFactory = Promise.all([script, wasm]).then(([create, wasmBinary]) =>
+    (settings) => create({ ...settings, wasmBinary }));
   return programFactory;
 }
 

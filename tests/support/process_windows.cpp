@@ -92,9 +92,15 @@ run_result run_program(std::string_view input, const run_options& options) {
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   std::string line = command_line(options);
-  const bool started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
-  EXPECT_TRUE(started) << line;
+  // Under wine, on a busy machine, starting a process now and then fails at once (seen once in
+  // some hundreds of starts); it is tried three times before the test fails.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process) != 0;
+  }
+  EXPECT_TRUE(started) << line << ": error " << GetLastError();
   run_result result{"", "", -1};
   if (options.input == stdin_kind::pipe) {
     CloseHandle(in_pipe[0]);

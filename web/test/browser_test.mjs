@@ -3,6 +3,7 @@
 // the run to end, and compares the terminal's whole buffer, scrollback included, with what the
 // Linux program writes for the same answers (web/test/linux), the echoed answers in their places.
 // Usage: node browser_test.mjs CASE --site DIR --programs DIR --chromium PATH --linux-transcripts DIR
+//          [--origin URL]   (a server of the site's already running, python3 -m http.server say)
 //        node browser_test.mjs --list
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -49,6 +50,11 @@ const cases = {
   second_run: {
     keys: [['apple', ENTER], ['3', ENTER]], linux: 'apple_3', echoes: ['apple\n', '3\n'],
     runs: 2,
+  },
+  // Once loaded, the page needs the network no more: a second run works offline.
+  offline_second_run: {
+    keys: [['apple', ENTER], ['3', ENTER]], linux: 'apple_3', echoes: ['apple\n', '3\n'],
+    runs: 2, offline: true,
   },
   transcript: {
     keys: [['apple', ENTER], ['3', ENTER]], linux: 'apple_3', echoes: ['apple\n', '3\n'],
@@ -182,7 +188,9 @@ async function runCase(name, options) {
   const c = cases[name];
   const { default: puppeteer } = await import('puppeteer-core');
   const { serve } = await import('./server.mjs');
-  const { server, origin } = await serve([options.site, options.programs]);
+  const { server, origin } = options.origin
+    ? { server: { close() {} }, origin: options.origin }
+    : await serve([options.site, options.programs]);
   const browser = await puppeteer.launch({
     executablePath: options.chromium,
     headless: true,
@@ -208,6 +216,7 @@ async function runCase(name, options) {
     const status = c.linux ? linux.status : c.status;
     for (let runNumber = 0; runNumber < (c.runs ?? 1); ++runNumber) {
       if (runNumber > 0) {
+        if (c.offline) await page.setOfflineMode(true);
         await page.click('#again');
         await page.waitForFunction(() => document.body.dataset.status === undefined);
       }
@@ -238,6 +247,7 @@ const { values, positionals } = parseArgs({
     programs: { type: 'string' },
     chromium: { type: 'string' },
     'linux-transcripts': { type: 'string' },
+    origin: { type: 'string' },
   },
 });
 if (values.list) {
