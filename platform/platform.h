@@ -1,9 +1,9 @@
 // What the program asks of its platform, in one place: the standard streams set up for a
 // console program, byte reads with one byte of put-back, byte writes, the kind of file behind
-// standard input, and processor-fault notification. Each platform has its own file (posix.cpp,
-// windows.cpp) and the build takes one; nothing else in the program calls the platform or its C
-// library's stream functions. Nothing here raises: each call says how it fails, and the
-// callers decide what a failure means.
+// standard input, and processor-fault notification. Each platform has its own file
+// (posix.cpp, windows.cpp, web.cpp) and the build takes one; nothing else in the program calls
+// the platform or its C library's stream functions. Nothing here raises: each call says how it
+// fails, and the callers decide what a failure means.
 #ifndef SALADORIUM_PLATFORM_PLATFORM_H_
 #define SALADORIUM_PLATFORM_PLATFORM_H_
 
@@ -65,7 +65,8 @@ using fault_handler = void (*)(fault_kind kind);
 // fault is a stack overflow. On POSIX the handler runs as a signal handler on an alternate
 // stack of 64 KiB that this call sets aside; on Windows it runs in the unhandled-exception
 // filter on the faulting thread's stack, of which 64 KiB are guaranteed to be left after an
-// overflow. Returns false if that could not be set up; the program then still runs, but a
+// overflow; in a web page it runs after the trap has ended the WebAssembly call, on the stack
+// started afresh. Returns false if that could not be set up; the program then still runs, but a
 // fault ends it as the platform ends a faulting process (a signal's status on POSIX, the
 // system's own report on Windows), without the program's report, and a stack overflow may do
 // so even where the rest was set up.
