@@ -1,4 +1,4 @@
-// The program frame over the C library and the platform.
+// The program frame over the console and the platform.
 #include "frame/frame.h"
 
 #include <algorithm>
