@@ -4,9 +4,12 @@
 #include <emscripten.h>
 #include <string.h>
 
+// In JavaScript, which clang-format would take for C.
+// clang-format off
 EM_JS(void, terminal_write, (int stream, const char* data, size_t size), {
   Module.saladorium.write(stream, HEAPU8.slice(data, data + size));
 });
+// clang-format on
 
 static const char opening[] =
     "WELCOME TO THE SALADORIUM\n"
