@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <csignal>
 
 #include "platform/platform.h"
@@ -17,9 +16,11 @@ namespace saladorium::platform {
 namespace {
 
 // The handler that catch_faults was given. A signal handler can be given no argument, so it
-// is kept here, lock-free so that the signal handler may read it.
-std::atomic<fault_handler> the_handler = nullptr;
-static_assert(std::atomic<fault_handler>::is_always_lock_free);
+// is kept here, and stored and loaded atomically, as a signal handler may read it. The
+// compiler's atomic operations stand in for <atomic>, which with libstdc++ needs GNU
+// extensions of the C library.
+fault_handler the_handler = nullptr;
+static_assert(__atomic_always_lock_free(sizeof(fault_handler), nullptr));
 
 fault_kind kind_of(int signal_number) {
   switch (signal_number) {
@@ -35,7 +36,7 @@ fault_kind kind_of(int signal_number) {
 }
 
 extern "C" void on_signal(int signal_number) {
-  the_handler.load()(kind_of(signal_number));
+  __atomic_load_n(&the_handler, __ATOMIC_ACQUIRE)(kind_of(signal_number));
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
 
 bool catch_faults(fault_handler handler) {
   alignas(16) static std::array<char, std::size_t{64} * 1024> fault_stack;
-  the_handler = handler;
+  __atomic_store_n(&the_handler, handler, __ATOMIC_RELEASE);
   const stack_t stack{.ss_sp = fault_stack.data(), .ss_flags = 0, .ss_size = fault_stack.size()};
   if (sigaltstack(&stack, nullptr) != 0) return false;
   struct sigaction action {};
