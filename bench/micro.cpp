@@ -1,9 +1,9 @@
 // Microbenchmarks of the program's own work: the salad for a few intervals, and the two
-// readers on typical and long answers. Output goes to a null stream, input comes from memory.
+// readers on typical and long answers, on the tests' memory platform: input comes from memory,
+// and output is kept there, the record cleared on each iteration.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "console/number_reader.h"
@@ -11,6 +11,7 @@
 #include "salad/fruit.h"
 #include "salad/josephus.h"
 #include "salad/ring.h"
+#include "support/memory_platform.h"
 
 namespace saladorium {
 namespace {
@@ -18,15 +19,15 @@ namespace {
 constexpr fruit_io system_settings{.default_width = 0, .default_setting = type_set::upper_case};
 
 void ring_and_salad(benchmark::State& state) {
-  standard_output = output_file{std::fopen("/dev/null", "w"), 1};
-  std::setvbuf(standard_output.stream, nullptr, _IONBF, 0);
+  testing::reset_memory_platform();
   for (auto _ : state) {
+    testing::memory.written = {};
+    testing::memory.write_sizes.clear();
     linkedlist list;
     createfruitlist(list);
     josephusremoval(list, fruit::apple, static_cast<number>(state.range(0)), system_settings);
     disposefruitlist(list);
   }
-  std::fclose(standard_output.stream);
 }
 BENCHMARK(ring_and_salad)->Arg(1)->Arg(27)->Arg(999);
 
@@ -34,11 +35,10 @@ BENCHMARK(ring_and_salad)->Arg(1)->Arg(27)->Arg(999);
 template <typename T>
 void read_value(benchmark::State& state, std::string& text) {
   for (auto _ : state) {
-    standard_input = input_file{fmemopen(text.data(), text.size(), "r"), false};
+    testing::script_input({text});
     T value{};
     get(value);
     benchmark::DoNotOptimize(value);
-    std::fclose(standard_input.stream);
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace saladorium {
 
-input_file standard_input{nullptr, false};
+input_file standard_input{platform::standard_stream::input, false};
 
 namespace {
 

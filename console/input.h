@@ -7,18 +7,19 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
+
+#include "platform/platform.h"
 
 namespace saladorium {
 
 // The input file. `is_regular_file` is asked of the platform once, at start: only a regular
 // disk file treats FF as a page terminator.
 struct input_file {
-  std::FILE* stream;
+  platform::standard_stream stream;
   bool is_regular_file;
 };
 
-// Bound to the platform's standard input by the frame (tests rebind it).
+// Bound to the platform's standard input by the frame.
 extern input_file standard_input;
 
 // The read result that is not a character.

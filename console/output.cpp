@@ -10,8 +10,8 @@
 
 namespace saladorium {
 
-output_file standard_output{nullptr, 1};
-output_file standard_error{nullptr, 1};
+output_file standard_output{platform::standard_stream::output, 1};
+output_file standard_error{platform::standard_stream::error, 1};
 
 output_file& current_output() {
   return standard_output;
@@ -24,7 +24,7 @@ constexpr std::size_t longest_single_write = 128;
 
 // Writes `size` bytes at `data` on `file`'s stream. Raises device_error if it refuses them.
 void write_checked(output_file& file, const char* data, std::size_t size) {
-  if (platform::write_bytes(file.stream, data, size) != size) throw device_error(SALADORIUM_HERE);
+  if (!platform::write_bytes(file.stream, data, size)) throw device_error(SALADORIUM_HERE);
 }
 
 }  // namespace

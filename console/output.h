@@ -5,7 +5,6 @@
 #define SALADORIUM_CONSOLE_OUTPUT_H_
 
 #include <cstddef>
-#include <cstdio>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -16,12 +15,12 @@ namespace saladorium {
 // one more for each character written; there is no line or page limit. `line_open` says the
 // same as `col != 1` in a form that a fault handler may read.
 struct output_file {
-  std::FILE* stream;
+  platform::standard_stream stream;
   std::size_t col;
   platform::signal_flag line_open = 0;
 };
 
-// The standard files, bound to the platform's streams by the frame (tests rebind them).
+// The standard files, on the platform's standard output and standard error.
 extern output_file standard_output;
 extern output_file standard_error;
 

@@ -53,26 +53,58 @@ error fault_error(platform::fault_kind kind) {
   platform::end_now(1);
 }
 
-// Binds the standard files to the platform's streams in text mode, both outputs unbuffered.
-// Raises device_error if a stream refuses that.
+// Binds the standard files to the platform's streams in text mode; the platform's outputs
+// are unbuffered. Raises device_error if a stream refuses that.
 void set_up_standard_files() {
-  platform::standard_streams streams{};
-  const bool set_up = platform::set_up_standard_streams(streams);
-  standard_error = output_file{streams.error, 1};
-  standard_output = output_file{streams.output, 1};
-  standard_input = input_file{streams.input, platform::is_regular_file(streams.input)};
+  using platform::standard_stream;
+  const bool set_up = platform::set_up_standard_streams();
+  standard_error = output_file{standard_stream::error, 1};
+  standard_output = output_file{standard_stream::output, 1};
+  standard_input =
+      input_file{standard_stream::input, platform::is_regular_file(standard_stream::input)};
   if (!set_up) throw device_error(SALADORIUM_HERE);
 }
 
-// Closes the standard files after `failure` and reports it. If closing fails too, that
-// failure is dropped: the first one is what went wrong.
+// Closes the platform's standard output, so that a write error that the system reports only
+// at close (a full quota, a network file system) is not lost. Raises device_error if refused.
+void close_platform_output() {
+  if (!platform::close_output(platform::standard_stream::output)) {
+    throw device_error(SALADORIUM_HERE);
+  }
+}
+
+// Closes the standard files and standard output after `failure` and reports it. If closing
+// fails too, that failure is dropped: the first one is what went wrong.
 int end_with_report(const error& failure) {
   try {
     close_standard_files();
   } catch (const error&) {
   }
+  static_cast<void>(platform::close_output(platform::standard_stream::output));
   report(standard_error.stream, failure);
   return 1;
+}
+
+// Sets up, converses and closes; returns the exit status.
+int converse_and_close(conversation converse) {
+  try {
+    set_up_standard_files();
+    converse();
+  } catch (const error& failure) {
+    return end_with_report(failure);
+  } catch (const std::bad_alloc&) {
+    return end_with_report(storage_error("heap exhausted"));
+  } catch (...) {
+    return end_with_report(program_error());
+  }
+  try {
+    close_standard_files();
+    close_platform_output();
+  } catch (const error& failure) {
+    report(standard_error.stream, failure);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -89,7 +121,7 @@ std::size_t compose_report(char* out, std::size_t size, const char* name, const 
   return length;
 }
 
-void report(std::FILE* stream, const error& failure) {
+void report(platform::standard_stream stream, const error& failure) {
   std::array<char, 256> text{};
   const std::size_t length =
       compose_report(text.data(), text.size(), failure.name, failure.message);
@@ -104,23 +136,10 @@ void close_standard_files() {
 int run_program(conversation converse) {
   // Where faults cannot be caught the run goes on; a fault then ends it as the platform would.
   static_cast<void>(platform::catch_faults(end_after_fault));
-  try {
-    set_up_standard_files();
-    converse();
-  } catch (const error& failure) {
-    return end_with_report(failure);
-  } catch (const std::bad_alloc&) {
-    return end_with_report(storage_error("heap exhausted"));
-  } catch (...) {
-    return end_with_report(program_error());
-  }
-  try {
-    close_standard_files();
-  } catch (const error& failure) {
-    report(standard_error.stream, failure);
-    return 1;
-  }
-  return 0;
+  const int status = converse_and_close(converse);
+  // Closed last, after anything was reported on it; a refusal has no place left to go.
+  static_cast<void>(platform::close_output(platform::standard_stream::error));
+  return status;
 }
 
 }  // namespace saladorium

@@ -1,12 +1,14 @@
 // The program frame: sets up the standard files, runs the conversation once, closes the files,
-// and reports an error that nothing else handled, ending the process with status 1.
+// and reports an error that nothing else handled, ending the process with status 1. At the end
+// of a run it also closes the platform's standard output and standard error, checking the
+// first; standard input is left for the process's exit to close, as nothing can fail there.
 #ifndef SALADORIUM_FRAME_FRAME_H_
 #define SALADORIUM_FRAME_FRAME_H_
 
 #include <cstddef>
-#include <cstdio>
 
 #include "platform/errors.h"
+#include "platform/platform.h"
 
 namespace saladorium {
 
@@ -17,7 +19,7 @@ std::size_t compose_report(char* out, std::size_t size, const char* name, const 
 
 // Writes the report of `failure` on `stream`. A refused write is not retried: there is no
 // other place left to report it.
-void report(std::FILE* stream, const error& failure);
+void report(platform::standard_stream stream, const error& failure);
 
 // Closes standard_error, standard_output and standard_input, in that order: an output file
 // whose line is not ended gets one line end. The platform streams stay open. Raises
@@ -27,8 +29,11 @@ void close_standard_files();
 // The conversation that a run holds: the dialogue, or a test's own.
 using conversation = void (*)();
 
-// The whole process around `converse`: set-up, the conversation, closing. Returns the exit
-// status: 0 when the conversation returns, 1 after the report of an unhandled error.
+// The whole process around `converse`: set-up, the conversation, closing the standard files,
+// then closing the platform's standard output and, last, its standard error. Returns the exit
+// status: 0 when the conversation returns and standard output closes, 1 after the report of
+// an unhandled error (a refused close of standard output among them). A refused close of
+// standard error has no place left to be reported and leaves the status as it is.
 int run_program(conversation converse);
 
 }  // namespace saladorium

@@ -46,19 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace saladorium::fuzzing;
   fuzz_input input = split(data, size);
   bind_input(input.text, input.regular_file);
-  char* written = nullptr;
-  std::size_t written_size = 0;
-  standard_output = output_file{open_memstream(&written, &written_size), 1};
   bool ended = false;
   try {
     saladorium::saladorium();
   } catch (const end_error&) {
     ended = true;
   }
-  std::fclose(standard_output.stream);
-  unread_and_close();
-  const std::string output(written, written_size);
-  std::free(written);
+  const std::string output = testing::written_on(platform::standard_stream::output);
 
   const std::string asked_fruit = std::string(opening) + std::string(first_question);
   const std::string asked_number = asked_fruit + "\n" + std::string(second_question);

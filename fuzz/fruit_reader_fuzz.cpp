@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const data_error&) {
   } catch (const end_error&) {
   }
-  const std::string rest = unread_and_close();
+  const std::string rest = unread();
   require(rest.size() <= input.text.size());
   const std::string_view consumed =
       std::string_view(input.text).substr(0, input.text.size() - rest.size());

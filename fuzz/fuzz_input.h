@@ -1,4 +1,4 @@
-// Binds standard_input to the bytes that a fuzzer hands over, as a real in-memory stream. The
+// Binds standard_input to the bytes that a fuzzer hands over, on the memory platform. The
 // first byte chooses the kind of input (odd: a regular disk file, where FF ends a page; even:
 // a console or pipe); the rest is what the program reads.
 #ifndef SALADORIUM_FUZZ_FUZZ_INPUT_H_
@@ -6,12 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/input.h"
+#include "console/output.h"
+#include "support/memory_platform.h"
 
 namespace saladorium::fuzzing {
 
@@ -26,21 +27,18 @@ inline fuzz_input split(const std::uint8_t* data, std::size_t size) {
   return {std::string(reinterpret_cast<const char*>(data) + 1, size - 1), (data[0] & 1) != 0};
 }
 
-// Makes `input` the whole of standard_input; `text` must outlive the stream.
-inline void bind_input(std::string& text, bool regular_file) {
-  standard_input = input_file{fmemopen(text.data(), text.size(), "r"), regular_file};
-  if (standard_input.stream == nullptr) std::abort();
+// Starts the memory platform afresh with `text` as the whole of standard_input, and binds the
+// standard files to it.
+inline void bind_input(const std::string& text, bool regular_file) {
+  testing::reset_memory_platform();
+  testing::script_input({text}, regular_file);
+  standard_input = input_file{platform::standard_stream::input, regular_file};
+  standard_output = output_file{platform::standard_stream::output, 1};
 }
 
-// What standard_input has not handed out yet; closes it.
-inline std::string unread_and_close() {
-  std::string rest;
-  for (int c = std::fgetc(standard_input.stream); c != EOF; c = std::fgetc(standard_input.stream)) {
-    rest.push_back(static_cast<char>(c));
-  }
-  std::fclose(standard_input.stream);
-  standard_input = input_file{nullptr, false};
-  return rest;
+// What standard_input has not handed out yet.
+inline std::string unread() {
+  return testing::unread_input();
 }
 
 // Stops the run when an invariant does not hold, so that the fuzzer keeps the input.

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const data_error&) {
   } catch (const end_error&) {
   }
-  const std::string rest = unread_and_close();
+  const std::string rest = unread();
   require(input.text.ends_with(rest));
   if (read) {
     std::string decimal = std::to_string(value);
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t again = 0;
     get(again);
     require(again == value);
-    require(unread_and_close().empty());
+    require(unread().empty());
   }
   return 0;
 }

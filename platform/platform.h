@@ -1,50 +1,51 @@
 // What the program asks of its platform, in one place: the standard streams set up for a
-// console program, byte reads with one byte of put-back, byte writes, the kind of file behind
-// standard input, and processor-fault notification. Each platform has its own file
-// (posix.cpp, windows.cpp, web.cpp) and the build takes one; nothing else in the program calls
-// the platform or its C library's stream functions. Nothing here raises: each call says how it
-// fails, and the callers decide what a failure means.
+// console program, byte reads with one byte of put-back, whole writes, the closing of the
+// outputs, the kind of file behind standard input, and processor-fault notification. The
+// streams are named by this header's own enumeration. Each platform has its own file
+// (posix.cpp, windows.cpp, web.cpp; the first two share descriptor_output.cpp) and the build
+// takes one; the tests have an in-memory one. Nothing else in the program calls the platform
+// or its C library's stream functions. Nothing here raises: each call says how it fails, and
+// the callers decide what a failure means.
 #ifndef SALADORIUM_PLATFORM_PLATFORM_H_
 #define SALADORIUM_PLATFORM_PLATFORM_H_
 
 #include <csignal>
 #include <cstddef>
-#include <cstdio>
 
 namespace saladorium::platform {
 
 // The platform's three standard streams.
-struct standard_streams {
-  std::FILE* input;
-  std::FILE* output;
-  std::FILE* error;
-};
+enum class standard_stream { input, output, error };
 
-// Binds `streams` to the platform's standard streams, puts them in text mode (on a platform
-// whose line end is CR LF, a CR LF pair read arrives as one LF and each LF written goes out as
-// CR LF; elsewhere nothing changes) and makes both outputs unbuffered. Returns false if an
-// open stream refused text mode or to be unbuffered; `streams` is bound all the same.
-[[nodiscard]] bool set_up_standard_streams(standard_streams& streams);
+// Puts the standard streams in text mode (on a platform whose line end is CR LF, a CR LF pair
+// read arrives as one LF and each LF written goes out as CR LF; elsewhere nothing changes).
+// Writes are never buffered by the program's side. Returns false if an open stream refused.
+[[nodiscard]] bool set_up_standard_streams();
 
 // Whether `stream` is a regular disk file (false for a console, a pipe, or a stream whose kind
 // cannot be asked).
-bool is_regular_file(std::FILE* stream);
+bool is_regular_file(standard_stream stream);
 
 // What read_byte gives when it has no byte.
 inline constexpr int end_of_stream = -1;
 inline constexpr int read_failure = -2;
 
 // The next byte of `stream` (0 to 255), end_of_stream at its end, or read_failure if the
-// platform refused the read. The end is not remembered: the next call asks the platform again,
-// as a console needs after its end-of-input key.
-int read_byte(std::FILE* stream);
+// platform refused the read (or `stream` is no input). The end is not remembered: the next
+// call asks the platform again, as a console needs after its end-of-input key.
+int read_byte(standard_stream stream);
 
 // Puts `byte` (0 to 255) back on `stream`, so that the next read_byte returns it. Returns false
 // if the stream refused it.
-[[nodiscard]] bool put_back(std::FILE* stream, int byte);
+[[nodiscard]] bool put_back(standard_stream stream, int byte);
 
-// Writes `size` bytes at `data` on `stream`; returns how many it took.
-[[nodiscard]] std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size);
+// Writes the `size` bytes at `data` on `stream` at once, whole, past any buffer. Returns false
+// if the platform refused any part of them; some may have gone out before it did.
+[[nodiscard]] bool write_bytes(standard_stream stream, const char* data, std::size_t size);
+
+// Closes the output `stream` for the rest of the process, so that an error that the system
+// reports only at close reaches the program. Returns false if the system refused the close.
+[[nodiscard]] bool close_output(standard_stream stream);
 
 // A flag that a fault handler may read: written by the program, read asynchronously.
 using signal_flag = volatile std::sig_atomic_t;
@@ -54,7 +55,7 @@ enum class fault_kind {
   invalid_memory,       // an access to memory that is not there, a stack overflow among them
   bus,                  // memory that could not be brought in, or a misaligned access
   arithmetic,           // an integer division by zero and the like
-  illegal_instruction,  // an instruction the processor refuses
+  illegal_instruction,  // an instruction the processor refuses, its trap instruction among them
 };
 
 // What the program does about a processor fault of a kind. It must not return, and may call
@@ -66,17 +67,14 @@ using fault_handler = void (*)(fault_kind kind);
 // stack of 64 KiB that this call sets aside; on Windows it runs in the unhandled-exception
 // filter on the faulting thread's stack, of which 64 KiB are guaranteed to be left after an
 // overflow; in a web page it runs after the trap has ended the WebAssembly call, on the stack
-// started afresh. Returns false if that could not be set up; the program then still runs, but a
-// fault ends it as the platform ends a faulting process (a signal's status on POSIX, the
-// system's own report on Windows), without the program's report, and a stack overflow may do
-// so even where the rest was set up.
+// started afresh. Called once, before anything can fault. Returns false if that could not be
+// set up; the program then still runs, but a fault ends it as the platform ends a faulting
+// process (a signal's status on POSIX, the system's own report on Windows), without the
+// program's report, and a stack overflow may do so even where the rest was set up.
 [[nodiscard]] bool catch_faults(fault_handler handler);
 
-// The two standard outputs, as write_now names them.
-enum class standard_stream { output, error };
-
-// Writes `size` bytes at `data` straight to the platform's `stream`, past any buffer, with the
-// line ends that text mode would give. A refused write is not reported. Async-signal-safe.
+// Writes `size` bytes at `data` straight to the platform's output `stream`, with the line ends
+// that text mode would give. A refused write is not reported. Async-signal-safe.
 void write_now(standard_stream stream, const char* data, std::size_t size);
 
 // Ends the process at once with `status`, flushing nothing. Async-signal-safe.

@@ -1,32 +1,33 @@
 // The platform on POSIX systems (POSIX.1-2008 with XSI, nothing more). Line ends are LF in and
-// out, so text mode changes nothing. Bytes are read unlocked, as the program has one thread and
-// a read is the one call made per byte; a put-back, a check for the end and a write are made
-// once per answer or per line, with the plain calls. Faults arrive as signals, handled on an
-// alternate stack.
+// out, so text mode changes nothing. Standard input is read through the C library's stream,
+// whose buffer and one byte of put-back serve the readers' look-ahead, byte by byte unlocked,
+// as the program has one thread. The outputs are written on their descriptors
+// (descriptor_output.cpp). Faults arrive as signals, handled on an alternate stack.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 
+#include "platform/descriptor_output.h"
 #include "platform/platform.h"
 
 namespace saladorium::platform {
 
 namespace {
 
-// The handler that catch_faults was given. A signal handler can be given no argument, so it
-// is kept here, and stored and loaded atomically, as a signal handler may read it. The
-// compiler's atomic operations stand in for <atomic>, which with libstdc++ needs GNU
-// extensions of the C library.
+// The handler that catch_faults was given; a signal handler is given no argument, so it is
+// kept here. catch_faults stores it before sigaction installs on_signal, and a fault is raised
+// on the thread that made that call, so on_signal never sees it half written.
 fault_handler the_handler = nullptr;
-static_assert(__atomic_always_lock_free(sizeof(fault_handler), nullptr));
 
 fault_kind kind_of(int signal_number) {
   switch (signal_number) {
     case SIGFPE:
       return fault_kind::arithmetic;
     case SIGILL:
+    case SIGTRAP:  // the trap instruction of arm64 and ppc64el, among others
       return fault_kind::illegal_instruction;
     case SIGBUS:
       return fault_kind::bus;
@@ -35,59 +36,73 @@ fault_kind kind_of(int signal_number) {
   }
 }
 
-extern "C" void on_signal(int signal_number) {
-  __atomic_load_n(&the_handler, __ATOMIC_ACQUIRE)(kind_of(signal_number));
+void on_signal(int signal_number) {
+  the_handler(kind_of(signal_number));
+}
+
+// Sets aside the stack that on_signal runs on, so that a stack overflow can still be reported.
+// Returns false if the system refused it.
+bool set_fault_stack() {
+  alignas(16) static std::array<char, std::size_t{64} * 1024> fault_stack;
+  // Assigned member by member: the systems do not agree on the order of stack_t's members.
+  stack_t stack{};
+  stack.ss_sp = fault_stack.data();
+  stack.ss_size = fault_stack.size();
+  stack.ss_flags = 0;
+  return sigaltstack(&stack, nullptr) == 0;
 }
 
 }  // namespace
 
-bool set_up_standard_streams(standard_streams& streams) {
-  streams = standard_streams{stdin, stdout, stderr};
-  return std::setvbuf(stderr, nullptr, _IONBF, 0) == 0 &&
-         std::setvbuf(stdout, nullptr, _IONBF, 0) == 0;
+bool set_up_standard_streams() {
+  return true;
 }
 
-bool is_regular_file(std::FILE* stream) {
+bool is_regular_file(standard_stream stream) {
   struct stat status {};
-  const int fd = fileno(stream);
-  return fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  return fstat(descriptor_of(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-int read_byte(std::FILE* stream) {
-  const int c = getc_unlocked(stream);
+int read_byte(standard_stream stream) {
+  if (stream != standard_stream::input) return read_failure;
+  const int c = getc_unlocked(stdin);
   if (c != EOF) return c;
-  if (std::ferror(stream) != 0) return read_failure;
-  std::clearerr(stream);
+  if (std::ferror(stdin) != 0) return read_failure;
+  std::clearerr(stdin);
   return end_of_stream;
 }
 
-bool put_back(std::FILE* stream, int byte) {
-  return std::ungetc(byte, stream) != EOF;
+bool put_back(standard_stream stream, int byte) {
+  return stream == standard_stream::input && std::ungetc(byte, stdin) != EOF;
 }
 
-std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
-  return std::fwrite(data, 1, size, stream);
+std::ptrdiff_t write_descriptor(int fd, const char* data, std::size_t size) {
+  return write(fd, data, size);
+}
+
+int close_descriptor(int fd) {
+  return close(fd);
 }
 
 bool catch_faults(fault_handler handler) {
-  alignas(16) static std::array<char, std::size_t{64} * 1024> fault_stack;
-  __atomic_store_n(&the_handler, handler, __ATOMIC_RELEASE);
-  const stack_t stack{.ss_sp = fault_stack.data(), .ss_flags = 0, .ss_size = fault_stack.size()};
-  if (sigaltstack(&stack, nullptr) != 0) return false;
+  the_handler = handler;
+  if (!set_fault_stack()) return false;
   struct sigaction action {};
   action.sa_handler = on_signal;
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
   if (sigemptyset(&action.sa_mask) != 0) return false;
   bool caught = true;
-  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
     caught = sigaction(signal_number, &action, nullptr) == 0 && caught;
   }
   return caught;
 }
 
 void write_now(standard_stream stream, const char* data, std::size_t size) {
-  const int fd = stream == standard_stream::output ? STDOUT_FILENO : STDERR_FILENO;
-  [[maybe_unused]] const ssize_t written = write(fd, data, size);
+  const int fd = descriptor_of(stream);
+  static_cast<void>(write_all(
+      [fd](const char* rest, std::size_t count) { return write_descriptor(fd, rest, count); }, data,
+      size));
 }
 
 void end_now(int status) {

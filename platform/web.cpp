@@ -59,22 +59,23 @@ EM_JS(void, terminal_end, (int status), {
 });
 // clang-format on
 
-int descriptor_of(std::FILE* stream) {
-  return stream == stderr ? 2 : 1;
+// The terminal's number for an output stream: standard output 1, standard error 2.
+int terminal_number(standard_stream stream) {
+  return stream == standard_stream::error ? 2 : 1;
 }
 
 }  // namespace
 
-bool set_up_standard_streams(standard_streams& streams) {
-  streams = standard_streams{stdin, stdout, stderr};
+bool set_up_standard_streams() {
   return true;
 }
 
-bool is_regular_file(std::FILE* /*stream*/) {
+bool is_regular_file(standard_stream /*stream*/) {
   return false;
 }
 
-int read_byte(std::FILE* /*stream*/) {
+int read_byte(standard_stream stream) {
+  if (stream != standard_stream::input) return read_failure;
   if (pushed_back != end_of_stream) {
     const int c = pushed_back;
     pushed_back = end_of_stream;
@@ -84,15 +85,21 @@ int read_byte(std::FILE* /*stream*/) {
   return c < 0 ? end_of_stream : c;
 }
 
-bool put_back(std::FILE* /*stream*/, int byte) {
-  if (pushed_back != end_of_stream) return false;
+bool put_back(standard_stream stream, int byte) {
+  if (stream != standard_stream::input || pushed_back != end_of_stream) return false;
   pushed_back = byte;
   return true;
 }
 
-std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
-  terminal_write(descriptor_of(stream), data, size);
-  return size;
+bool write_bytes(standard_stream stream, const char* data, std::size_t size) {
+  if (stream == standard_stream::input) return false;
+  terminal_write(terminal_number(stream), data, size);
+  return true;
+}
+
+// The page's view of the conversation stays as it is after the run: nothing to close.
+bool close_output(standard_stream stream) {
+  return stream != standard_stream::input;
 }
 
 bool catch_faults(fault_handler handler) {
@@ -101,7 +108,7 @@ bool catch_faults(fault_handler handler) {
 }
 
 void write_now(standard_stream stream, const char* data, std::size_t size) {
-  terminal_write(stream == standard_stream::error ? 2 : 1, data, size);
+  terminal_write(terminal_number(stream), data, size);
 }
 
 void end_now(int status) {

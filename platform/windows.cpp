@@ -1,6 +1,8 @@
 // The platform on Windows. The standard streams are in text mode, where the C runtime turns a
 // CR LF pair read into one LF and each LF written into CR LF (and, as its convention, takes
-// Ctrl-Z as the end of input). Faults arrive as structured exceptions, handled by the
+// Ctrl-Z as the end of input). Standard input is read through the C runtime's stream; the
+// outputs are written on their descriptors (descriptor_output.cpp), where text mode still
+// applies. Faults arrive as structured exceptions, handled by the
 // unhandled-exception filter with stack set aside for it; an exception that is no processor
 // fault goes on to the filter that was there before.
 #include <fcntl.h>
@@ -9,9 +11,12 @@
 
 #include <array>
 #include <atomic>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "platform/descriptor_output.h"
 #include "platform/platform.h"
 
 namespace saladorium::platform {
@@ -61,37 +66,41 @@ bool use_text_mode(int fd) {
 
 }  // namespace
 
-bool set_up_standard_streams(standard_streams& streams) {
-  streams = standard_streams{stdin, stdout, stderr};
+bool set_up_standard_streams() {
   bool text_mode = true;
-  for (std::FILE* stream : {stdin, stdout, stderr}) {
-    text_mode = use_text_mode(_fileno(stream)) && text_mode;
+  // A stream whose handle the program was started without has no descriptor to set.
+  for (std::FILE* file : {stdin, stdout, stderr}) {
+    text_mode = use_text_mode(_fileno(file)) && text_mode;
   }
-  return text_mode && std::setvbuf(stderr, nullptr, _IONBF, 0) == 0 &&
-         std::setvbuf(stdout, nullptr, _IONBF, 0) == 0;
+  return text_mode;
 }
 
-bool is_regular_file(std::FILE* stream) {
-  const int fd = _fileno(stream);
-  if (fd < 0) return false;
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+bool is_regular_file(standard_stream stream) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor_of(stream)));
   return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-int read_byte(std::FILE* stream) {
-  const int c = std::getc(stream);
+int read_byte(standard_stream stream) {
+  if (stream != standard_stream::input) return read_failure;
+  const int c = std::getc(stdin);
   if (c != EOF) return c;
-  if (std::ferror(stream) != 0) return read_failure;
-  std::clearerr(stream);
+  if (std::ferror(stdin) != 0) return read_failure;
+  std::clearerr(stdin);
   return end_of_stream;
 }
 
-bool put_back(std::FILE* stream, int byte) {
-  return std::ungetc(byte, stream) != EOF;
+bool put_back(standard_stream stream, int byte) {
+  return stream == standard_stream::input && std::ungetc(byte, stdin) != EOF;
 }
 
-std::size_t write_bytes(std::FILE* stream, const char* data, std::size_t size) {
-  return std::fwrite(data, 1, size, stream);
+// In text mode the runtime writes each LF as CR LF and counts only the bytes it was given.
+std::ptrdiff_t write_descriptor(int fd, const char* data, std::size_t size) {
+  const auto count = static_cast<unsigned>(size < INT_MAX ? size : INT_MAX);
+  return _write(fd, data, count);
+}
+
+int close_descriptor(int fd) {
+  return _close(fd);
 }
 
 bool catch_faults(fault_handler handler) {

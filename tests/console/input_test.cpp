@@ -9,7 +9,7 @@
 
 #include "console/errors.h"
 #include "support/console_test.h"
-#include "support/platform_streams.h"
+#include "support/memory_platform.h"
 
 namespace saladorium {
 namespace {
@@ -23,6 +23,16 @@ TEST_F(input, GetcEveryByteThenEnd) {
   EXPECT_EQ(getc(), 255);
   EXPECT_EQ(getc(), end_of_input);
   EXPECT_EQ(getc(), end_of_input);  // the end is asked again, not remembered as a byte
+}
+
+// At a terminal the input ends each time the end-of-input key is pressed, and goes on after.
+TEST_F(input, EndForgottenReadOnAfterIt) {
+  testing::script_input({"a", "b"});
+  EXPECT_EQ(getc(), 'a');
+  EXPECT_EQ(getc(), end_of_input);
+  EXPECT_EQ(getc(), 'b');
+  EXPECT_EQ(getc(), end_of_input);
+  EXPECT_EQ(getc(), end_of_input);
 }
 
 TEST_F(input, UngetcOneCharNotTheEnd) {
@@ -87,16 +97,26 @@ TEST_F(input, SkipBlanksOnlyIsEndError) {
   }
 }
 
-TEST_F(input, ReadErrorIsDeviceError) {
-  use_input("");
-  std::fclose(standard_input.stream);
-  standard_input.stream = testing::open_unreadable_input();
-  ASSERT_NE(standard_input.stream, nullptr);
-  try {
-    getc();
-    FAIL() << "no device_error";
-  } catch (const device_error& failure) {
-    EXPECT_TRUE(std::regex_match(failure.message, std::regex(R"(input\.cpp:[0-9]+)")));
+// A refused read and a refused put-back are device errors at their check, not an end.
+TEST_F(input, RefusedReadOrPutBackIsDeviceError) {
+  struct refusal {
+    std::size_t* planted;
+    void (*step)();
+  };
+  const refusal refusals[] = {
+      {&testing::memory.failing_read, [] { static_cast<void>(getc()); }},
+      {&testing::memory.failing_put_back, [] { ungetc('a'); }},
+  };
+  for (const refusal& r : refusals) {
+    use_input("abc");
+    *r.planted = 0;
+    try {
+      r.step();
+      ADD_FAILURE() << "no device_error";
+    } catch (const device_error& failure) {
+      EXPECT_TRUE(std::regex_match(failure.message, std::regex(R"(input\.cpp:[0-9]+)")))
+          << failure.message;
+    }
   }
 }
 

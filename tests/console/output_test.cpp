@@ -9,7 +9,7 @@
 
 #include "console/errors.h"
 #include "support/console_test.h"
-#include "support/platform_streams.h"
+#include "support/memory_platform.h"
 
 namespace saladorium {
 namespace {
@@ -60,37 +60,30 @@ TEST_F(writing, CurrentIsStandardOutput) {
   EXPECT_EQ(&current_output(), &standard_output);
 }
 
-// Each operation meets a device that refuses every write.
-TEST(output_refused, DeviceErrorAtCheck) {
+// Each operation meets a device that refuses its write, whole or after part of it: the error
+// names the check, and the column stays where it was.
+TEST_F(writing, RefusedWriteIsDeviceErrorColumnUnchanged) {
   const std::function<void()> operations[] = {
       [] { put("text"); },
       [] { put_line("text"); },
+      [] { put_line(std::string(200, 'x')); },
       [] { new_line(); },
-      [] {
-        standard_output.col = 5;
-        terminate_line(standard_output);
-      },
+      [] { terminate_line(standard_output); },
   };
-  for (const auto& operation : operations) {
-    std::FILE* full = testing::open_refusing_output();
-    standard_output = output_file{full, 1};
-    try {
-      operation();
-      ADD_FAILURE() << "a refused write went unnoticed";
-    } catch (const device_error& failure) {
-      EXPECT_TRUE(std::string(failure.message).starts_with("output.cpp:")) << failure.message;
+  for (const std::size_t taken : {0, 1}) {
+    for (const auto& operation : operations) {
+      start_over();
+      standard_output.col = 5;
+      testing::memory.failing_write = {.at = 0, .taken = taken};
+      try {
+        operation();
+        ADD_FAILURE() << "a refused write went unnoticed";
+      } catch (const device_error& failure) {
+        EXPECT_TRUE(std::string(failure.message).starts_with("output.cpp:")) << failure.message;
+      }
+      EXPECT_EQ(standard_output.col, 5U);
     }
-    std::fclose(full);
-    standard_output = output_file{nullptr, 1};
   }
-}
-
-TEST(output_refused, ColumnUnchanged) {
-  std::FILE* full = testing::open_refusing_output();
-  output_file file{full, 3};
-  EXPECT_THROW(put(file, "abc"), device_error);
-  EXPECT_EQ(file.col, 3U);
-  std::fclose(full);
 }
 
 }  // namespace

@@ -53,9 +53,6 @@ TEST_P(committed_fault, Reported) {
   if (run.exit_status == no_fault_status) {
     GTEST_SKIP() << "this processor does not fault there";
   }
-  if (run.exit_status == 128 + SIGTRAP) {
-    GTEST_SKIP() << "this processor's trap instruction is a breakpoint, not an illegal one";
-  }
   EXPECT_EQ(run.out, "");
   // Built by appending: g++ 12 warns falsely (-Wrestrict) on "..." + std::string.
   std::string report = "\n";

@@ -1,10 +1,18 @@
-// The platform as the program sees it: which standard input is a regular file.
+// The platform as the program sees it: which standard input is a regular file, and the write
+// loop that makes each write of the POSIX and Windows outputs whole.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "platform/descriptor_output.h"
+#include "support/platform_streams.h"
 #include "support/streams.h"
 
 namespace saladorium {
@@ -13,13 +21,63 @@ namespace {
 using testing::input_kind;
 
 TEST(platform, OnlyRegularFileIsRegular) {
-  std::FILE* file = testing::open_input("x", input_kind::regular_file);
-  std::FILE* pipe = testing::open_input("x", input_kind::pipe);
-  EXPECT_TRUE(platform::is_regular_file(file));
-  EXPECT_FALSE(platform::is_regular_file(pipe));
-  std::fclose(file);
-  std::fclose(pipe);
+  for (const input_kind kind : {input_kind::regular_file, input_kind::pipe}) {
+    std::FILE* stream = testing::open_input("x", kind);
+    const int saved = testing::redirect_standard_input(stream);
+    EXPECT_EQ(platform::is_regular_file(platform::standard_stream::input),
+              kind == input_kind::regular_file);
+    testing::restore_standard_input(saved);
+    std::fclose(stream);
+  }
 }
+
+// A descriptor that takes at most what each of its answers says: a count (a short write if
+// less than asked), 0, or -1 with the errno that follows it.
+struct scripted_descriptor {
+  std::vector<std::ptrdiff_t> answers;
+  std::vector<int> errors;
+  std::string taken = {};
+  std::size_t calls = 0;
+
+  std::ptrdiff_t operator()(const char* data, std::size_t size) {
+    const std::size_t call = calls++;
+    const std::ptrdiff_t answer = call < answers.size() ? answers[call] : 0;
+    if (answer < 0) {
+      errno = errors[call];
+      return -1;
+    }
+    const std::size_t count = std::min(size, static_cast<std::size_t>(answer));
+    taken.append(data, count);
+    return static_cast<std::ptrdiff_t>(count);
+  }
+};
+
+struct write_case {
+  const char* name;
+  std::vector<std::ptrdiff_t> answers;
+  std::vector<int> errors;
+  bool whole;
+  std::string taken;
+};
+
+class write_loop : public ::testing::TestWithParam<write_case> {};
+
+TEST_P(write_loop, WholeOrFailed) {
+  scripted_descriptor descriptor{GetParam().answers, GetParam().errors};
+  const std::string text = "salad\n";
+  EXPECT_EQ(platform::write_all(std::ref(descriptor), text.data(), text.size()), GetParam().whole);
+  EXPECT_EQ(descriptor.taken, GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, write_loop,
+    ::testing::Values(
+        write_case{"AllAtOnce", {6}, {0}, true, "salad\n"},
+        write_case{"ShortWritesGoOn", {2, 1, 3}, {0, 0, 0}, true, "salad\n"},
+        write_case{"InterruptedIsMadeAgain", {-1, 4, -1, 9}, {EINTR, 0, EINTR, 0}, true, "salad\n"},
+        write_case{"RefusedAfterPart", {4, -1}, {0, ENOSPC}, false, "sala"},
+        write_case{"NothingTakenIsRefusal", {3, 0}, {0, 0}, false, "sal"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace saladorium

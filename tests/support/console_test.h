@@ -1,5 +1,5 @@
-// A fixture that rebinds the console's standard files to real streams around each test:
-// standard input to a temporary regular file or a pipe, standard output to a temporary file.
+// A fixture that runs each test on the memory platform, started afresh, with the console's
+// standard files bound to it as the frame binds them.
 #ifndef SALADORIUM_TESTS_SUPPORT_CONSOLE_TEST_H_
 #define SALADORIUM_TESTS_SUPPORT_CONSOLE_TEST_H_
 
@@ -8,16 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "support/streams.h"
+#include "support/memory_platform.h"
+#include "support/streams.h"  // input_kind
 
 namespace saladorium::testing {
 
-// Binds standard_input to `text` and standard_output to a temporary file for the test;
-// restores the unbound files afterwards.
 class console_test : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Forgets the input and the output so far, for the next case of a table.
   void start_over();

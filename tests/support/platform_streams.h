@@ -1,5 +1,5 @@
-// Streams that each platform makes its own way, for the tests that need a pipe, a stream
-// that refuses every write, or one that fails every read.
+// Streams that each platform makes its own way, for the tests that need a pipe, and the
+// process's standard input moved onto one for a while.
 #ifndef SALADORIUM_TESTS_SUPPORT_PLATFORM_STREAMS_H_
 #define SALADORIUM_TESTS_SUPPORT_PLATFORM_STREAMS_H_
 
@@ -12,11 +12,12 @@ namespace saladorium::testing {
 // must fit in the pipe's buffer).
 std::FILE* open_pipe_reading(std::string_view text);
 
-// An unbuffered output stream that refuses every write.
-std::FILE* open_refusing_output();
+// Makes the process's standard input descriptor read what `stream` reads; returns a copy of
+// the descriptor it had, for restore_standard_input.
+int redirect_standard_input(std::FILE* stream);
 
-// An input stream on which every read fails (not merely ends).
-std::FILE* open_unreadable_input();
+// Gives the process's standard input back the descriptor that `saved` copied, and closes it.
+void restore_standard_input(int saved);
 
 }  // namespace saladorium::testing
 

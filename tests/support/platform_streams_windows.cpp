@@ -1,6 +1,4 @@
-// The test streams on Windows: an anonymous pipe, the null device opened for reading (which
-// the C runtime refuses to write), and a pipe's writing end opened for reading (which the
-// system refuses to read).
+// The test streams on Windows: an anonymous pipe, and standard input moved with _dup2.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
@@ -18,18 +16,16 @@ std::FILE* open_pipe_reading(std::string_view text) {
   return _fdopen(ends[0], "rb");
 }
 
-std::FILE* open_refusing_output() {
-  std::FILE* read_only = std::fopen("NUL", "r");
-  EXPECT_NE(read_only, nullptr);
-  std::setvbuf(read_only, nullptr, _IONBF, 0);
-  return read_only;
+int redirect_standard_input(std::FILE* stream) {
+  const int saved = _dup(0);
+  EXPECT_GE(saved, 0);
+  EXPECT_EQ(_dup2(_fileno(stream), 0), 0);
+  return saved;
 }
 
-std::FILE* open_unreadable_input() {
-  int ends[2];
-  EXPECT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
-  _close(ends[0]);
-  return _fdopen(ends[1], "rb");
+void restore_standard_input(int saved) {
+  EXPECT_EQ(_dup2(saved, 0), 0);
+  _close(saved);
 }
 
 }  // namespace saladorium::testing

@@ -1,4 +1,4 @@
-// The test streams on POSIX: a pipe, /dev/full, and a directory opened as a file.
+// The test streams on POSIX: a pipe, and standard input moved with dup2.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,17 +14,16 @@ std::FILE* open_pipe_reading(std::string_view text) {
   return fdopen(ends[0], "r");
 }
 
-std::FILE* open_refusing_output() {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  EXPECT_NE(full, nullptr);
-  std::setvbuf(full, nullptr, _IONBF, 0);
-  return full;
+int redirect_standard_input(std::FILE* stream) {
+  const int saved = dup(STDIN_FILENO);
+  EXPECT_GE(saved, 0);
+  EXPECT_EQ(dup2(fileno(stream), STDIN_FILENO), STDIN_FILENO);
+  return saved;
 }
 
-std::FILE* open_unreadable_input() {
-  std::FILE* directory = std::fopen("/", "r");
-  EXPECT_NE(directory, nullptr);
-  return directory;
+void restore_standard_input(int saved) {
+  EXPECT_EQ(dup2(saved, STDIN_FILENO), STDIN_FILENO);
+  close(saved);
 }
 
 }  // namespace saladorium::testing

@@ -1,0 +1,55 @@
+// The output path that the POSIX and Windows platforms share. There a standard stream is a
+// descriptor of the C library (0, 1 and 2), and a write is made straight on it: the program's
+// outputs are unbuffered, so a stream buffer in between would only add work. Each of the two
+// platform files gives the two descriptor calls declared here; descriptor_output.cpp makes
+// write_bytes and close_output of them. Nothing above the platform includes this header.
+#ifndef SALADORIUM_PLATFORM_DESCRIPTOR_OUTPUT_H_
+#define SALADORIUM_PLATFORM_DESCRIPTOR_OUTPUT_H_
+
+#include <cerrno>
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace saladorium::platform {
+
+// The descriptor behind `stream`.
+constexpr int descriptor_of(standard_stream stream) {
+  switch (stream) {
+    case standard_stream::input:
+      return 0;
+    case standard_stream::output:
+      return 1;
+    case standard_stream::error:
+      break;
+  }
+  return 2;
+}
+
+// Writes at most `size` bytes at `data` on descriptor `fd` in one system call, in text mode
+// where the platform has one. Returns how many of the bytes at `data` it took, or -1 with
+// errno set. Async-signal-safe on POSIX.
+std::ptrdiff_t write_descriptor(int fd, const char* data, std::size_t size);
+
+// Closes descriptor `fd`. Returns 0, or -1 with errno set.
+int close_descriptor(int fd);
+
+// Calls `write_some(data, size)`, which behaves as write_descriptor, until all `size` bytes at
+// `data` are taken: after a short write it writes the rest, and a write interrupted by a
+// signal before it took anything is made again. Returns false when a write fails otherwise or
+// takes nothing. Async-signal-safe when `write_some` is.
+template <typename WriteSome>
+bool write_all(WriteSome write_some, const char* data, std::size_t size) {
+  while (size > 0) {
+    const std::ptrdiff_t taken = write_some(data, size);
+    if (taken < 0 && errno == EINTR) continue;
+    if (taken <= 0) return false;
+    data += taken;
+    size -= static_cast<std::size_t>(taken);
+  }
+  return true;
+}
+
+}  // namespace saladorium::platform
+
+#endif  // SALADORIUM_PLATFORM_DESCRIPTOR_OUTPUT_H_

@@ -1,0 +1,75 @@
+// The platform in memory, for the unit tests of the layers above it: standard input is a
+// script of bytes, and every byte written on an output is kept. Each way in which a real
+// platform can fail is planted here by number: a read, a write (refused whole, or after part
+// of it went out), a put-back, a close. It implements every call of platform/platform.h, so a
+// test program that links it takes nothing from the real platform's library.
+#ifndef SALADORIUM_TESTS_SUPPORT_MEMORY_PLATFORM_H_
+#define SALADORIUM_TESTS_SUPPORT_MEMORY_PLATFORM_H_
+
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace saladorium::testing {
+
+// No call of that kind fails.
+inline constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
+
+// A planted write failure: the write numbered `at` (0 for the first write of the run, on
+// either output) fails, after its first `taken` bytes went out.
+struct write_failure {
+  std::size_t at = never;
+  std::size_t taken = 0;
+};
+
+// What the memory platform was told to do, and what the program did with it.
+struct memory_platform {
+  // Standard input: each piece is followed by one end of input, as at a terminal where the
+  // end-of-input key was pressed; the end after the last piece stays.
+  std::vector<std::string> input_pieces = {""};
+  bool input_is_regular_file = false;
+  std::size_t failing_read = never;      // read_byte call (counted from 0) that fails
+  std::size_t failing_put_back = never;  // put_back call (counted from 0) that is refused
+  write_failure failing_write = {};
+  std::array<bool, 3> refuses_close = {};  // by standard_stream
+  bool refuses_set_up = false;
+
+  // Where reading stands, and the byte put back.
+  std::size_t piece = 0;
+  std::size_t offset = 0;
+  std::optional<int> pushed_back = {};
+  std::size_t reads = 0;
+  std::size_t put_backs = 0;
+
+  // Every byte that went out on each stream, the size of each write asked for in order (on
+  // either output), which outputs were closed, and in what order.
+  std::array<std::string, 3> written = {};
+  std::vector<std::size_t> write_sizes = {};
+  std::vector<platform::standard_stream> closed = {};
+  platform::fault_handler fault_handler = nullptr;
+};
+
+// The one memory platform that the calls of platform/platform.h use.
+extern memory_platform memory;
+
+// Starts the memory platform afresh: empty input, nothing written, nothing planted.
+void reset_memory_platform();
+
+// Makes `pieces` the whole of standard input, from its start, each piece followed by an end.
+void script_input(std::vector<std::string> pieces, bool regular_file = false);
+
+// What is left to read on standard input, the byte put back first; the end between pieces is
+// not shown.
+std::string unread_input();
+
+// What went out on `stream`.
+const std::string& written_on(platform::standard_stream stream);
+
+}  // namespace saladorium::testing
+
+#endif  // SALADORIUM_TESTS_SUPPORT_MEMORY_PLATFORM_H_
