@@ -108,6 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                       read_case{repeated("1", 300, '0', "\n"), "data_error", "\n"},
                       read_case{repeated("", 254, '0', "1#\n"), "data_error", "\n"}));
 
+// Fields that end exactly at the 255th character, one of each kind: the reader must stop at
+// the field's end, not look at the unused place after it.
+INSTANTIATE_TEST_SUITE_P(
+    full, number_reader,
+    ::testing::Values(read_case{repeated("", 254, '0', "7\n"), "7", "\n"},
+                      read_case{repeated("16#", 250, '0', "F#\n"), "15", "\n"},
+                      read_case{repeated("16#", 252, '0', "\n"), "data_error", "\n"},
+                      read_case{repeated("16#", 251, '0', "_\n"), "data_error", "\n"},
+                      read_case{repeated("1E", 252, '0', "2\n"), "100", "\n"},
+                      read_case{repeated("", 252, '0', "1E+\n"), "data_error", "\n"},
+                      read_case{repeated("", 253, '0', "1E\n"), "data_error", "\n"},
+                      read_case{repeated("", 253, '0', "1_\n"), "data_error", "\n"},
+                      read_case{repeated("1E", 251, '0', "_\n"), "data_error", "\n"}));
+
 INSTANTIATE_TEST_SUITE_P(ended, number_reader,
                          ::testing::Values(read_case{"", "end_error", ""},
                                            read_case{" \n\t\n", "end_error", ""}));

@@ -56,10 +56,14 @@ TEST_F(fruit_writer, WidthPadsNeverCuts) {
   EXPECT_EQ(output(), "KIWI   |WATERMELON|KIWI|PEAR" + std::string(251, ' '));
 }
 
+// The longest name and a short one: the small letters are made of the name alone.
 TEST_F(fruit_writer, LowerCaseSetting) {
-  put(fruit::cantaloupe, fruit_io{.default_width = 12, .default_setting = type_set::lower_case});
+  constexpr fruit_io lower{.default_width = 12, .default_setting = type_set::lower_case};
+  put(fruit::cantaloupe, lower);
   put("|");
-  EXPECT_EQ(output(), "cantaloupe  |");
+  put(fruit::kiwi, lower);
+  put("|");
+  EXPECT_EQ(output(), "cantaloupe  |kiwi        |");
 }
 
 }  // namespace
