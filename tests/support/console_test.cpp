@@ -12,7 +12,9 @@ void console_test::SetUp() {
   standard_input = input_file{platform::standard_stream::input, false};
 }
 
+// Through TearDown, so that a derived fixture's own clean-up (a ring to dispose of) runs too.
 void console_test::start_over() {
+  TearDown();
   SetUp();
 }
 

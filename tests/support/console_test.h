@@ -17,7 +17,8 @@ class console_test : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // Forgets the input and the output so far, for the next case of a table.
+  // Tears the fixture down and sets it up again (the input and the output so far forgotten),
+  // for the next case of a table.
   void start_over();
   // Makes `text` the whole of standard_input.
   void use_input(std::string_view text, input_kind kind = input_kind::regular_file);
