@@ -26,6 +26,14 @@ struct device_error : error {
 // the line number, as one string literal (so raising an error never builds a string).
 #define SALADORIUM_STRINGIFY_(x) #x
 #define SALADORIUM_STRINGIFY(x) SALADORIUM_STRINGIFY_(x)
-#define SALADORIUM_HERE __FILE_NAME__ ":" SALADORIUM_STRINGIFY(__LINE__)
+#if defined(__FILE_NAME__)
+#define SALADORIUM_FILE_BASE_NAME __FILE_NAME__
+#elif defined(SALADORIUM_SOURCE_NAME)
+// A compiler without __FILE_NAME__ (GCC before 12): the build names each source file itself.
+#define SALADORIUM_FILE_BASE_NAME SALADORIUM_SOURCE_NAME
+#else
+#error "the compiler gives no __FILE_NAME__ and the build defined no SALADORIUM_SOURCE_NAME"
+#endif
+#define SALADORIUM_HERE SALADORIUM_FILE_BASE_NAME ":" SALADORIUM_STRINGIFY(__LINE__)
 
 #endif  // SALADORIUM_CONSOLE_ERRORS_H_
