@@ -22,18 +22,19 @@ struct device_error : error {
 
 }  // namespace saladorium
 
+// The source file's base name. A compiler without __FILE_NAME__ (GCC before 12) is given each
+// source file's name by the build, as SALADORIUM_SOURCE_NAME; a file that has neither cannot
+// use SALADORIUM_HERE.
+#if defined(__FILE_NAME__)
+#define SALADORIUM_FILE_BASE_NAME __FILE_NAME__
+#elif defined(SALADORIUM_SOURCE_NAME)
+#define SALADORIUM_FILE_BASE_NAME SALADORIUM_SOURCE_NAME
+#endif
+
 // The location text of the statement that uses it: the source file's base name, a colon and
 // the line number, as one string literal (so raising an error never builds a string).
 #define SALADORIUM_STRINGIFY_(x) #x
 #define SALADORIUM_STRINGIFY(x) SALADORIUM_STRINGIFY_(x)
-#if defined(__FILE_NAME__)
-#define SALADORIUM_FILE_BASE_NAME __FILE_NAME__
-#elif defined(SALADORIUM_SOURCE_NAME)
-// A compiler without __FILE_NAME__ (GCC before 12): the build names each source file itself.
-#define SALADORIUM_FILE_BASE_NAME SALADORIUM_SOURCE_NAME
-#else
-#error "the compiler gives no __FILE_NAME__ and the build defined no SALADORIUM_SOURCE_NAME"
-#endif
 #define SALADORIUM_HERE SALADORIUM_FILE_BASE_NAME ":" SALADORIUM_STRINGIFY(__LINE__)
 
 #endif  // SALADORIUM_CONSOLE_ERRORS_H_
