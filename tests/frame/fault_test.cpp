@@ -6,8 +6,10 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "support/fault_cases.h"
+#include "support/launcher.h"
 #include "support/process.h"
 #include "support/terminal.h"
 #include "support/transcript.h"
@@ -48,10 +50,27 @@ TEST(faults, UnreadableInput) {
 // the processor faults at all.
 class committed_fault : public ::testing::TestWithParam<fault_case> {};
 
+// Whether the tests' programs run under an emulator (qemu-user) rather than on the processor.
+bool emulated() {
+  return program_launcher[0] != nullptr;
+}
+
+#if defined(__mips__)
+constexpr bool mips = true;
+#else
+constexpr bool mips = false;
+#endif
+
 TEST_P(committed_fault, Reported) {
   const run_result run = run_program(GetParam().input, {.program = SALADORIUM_FAULTY_PROGRAM});
   if (run.exit_status == no_fault_status) {
     GTEST_SKIP() << "this processor does not fault there";
+  }
+  // MIPS divides with a trap instruction whose code says "division by zero", which Linux
+  // delivers as SIGFPE; qemu-user (7.2) ignores the code and delivers SIGTRAP.
+  if (mips && emulated() && std::string_view(GetParam().input) == "d" &&
+      run.err.find("illegal instruction") != std::string::npos) {
+    GTEST_SKIP() << "qemu-user delivers MIPS's division-by-zero trap as SIGTRAP, not SIGFPE";
   }
   EXPECT_EQ(run.out, "");
   // Built by appending: g++ 12 warns falsely (-Wrestrict) on "..." + std::string.
