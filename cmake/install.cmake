@@ -2,7 +2,7 @@
 # for Windows, a ZIP with the program, the README and the licence.
 
 # CPack reads the date for its archives from its own environment.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
 file(CONFIGURE OUTPUT cpack-project.cmake
      CONTENT "set(ENV{SOURCE_DATE_EPOCH} \"${SALADORIUM_SOURCE_DATE_EPOCH}\")\n")
 
@@ -53,13 +53,14 @@ configure_file(doc/saladorium.1.in saladorium.1 @ONLY)
 configure_file(doc/changelog.in changelog @ONLY)
 foreach(doc saladorium.1 changelog)
   add_custom_command(OUTPUT ${doc}.gz
-    COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/${doc} > ${doc}.gz
-    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${doc} VERBATIM)
+    COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/${doc} > ${doc}.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/${doc} VERBATIM)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS saladorium.1.gz changelog.gz)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md doc/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_BINARY_DIR}/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian's copyright file, in Debian's own format, goes in the Debian package only.
+install(FILES doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 # The licence's text, for a plain install; the Debian package has it in its copyright file.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 
@@ -74,7 +75,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "saladorium greets the user, builds a ring of 27 fruits, asks for a first"
   "fruit and a counting interval, and takes the fruits out of the ring in"
   "Josephus order, announcing each, until one is left.")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # CPack names the build machine's architecture; a cross build's package is for its target.
@@ -95,7 +96,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 # What a plain install lays out but the licence's own file, and the package's own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${CMAKE_BINARY_DIR};saladorium;Unspecified;/" "${CMAKE_BINARY_DIR};saladorium;debian;/")
+    "${PROJECT_BINARY_DIR};saladorium;Unspecified;/" "${PROJECT_BINARY_DIR};saladorium;debian;/")
 if(SALADORIUM_STATIC)
   # A static program needs no shared library; the package names the sources of the C and C++
   # runtimes built into it, as Debian asks of statically linked packages.
@@ -109,7 +110,7 @@ if(SALADORIUM_STATIC)
     set(SALADORIUM_LINTIAN_TAG statically-linked-binary)
   endif()
   configure_file(doc/lintian-overrides.in lintian-overrides @ONLY)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
+  install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME saladorium
           COMPONENT debian EXCLUDE_FROM_ALL)
   include(${CMAKE_CURRENT_LIST_DIR}/built-using.cmake)

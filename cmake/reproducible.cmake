@@ -1,18 +1,31 @@
 # Reproducible builds: no build folder in the binary, and one date for everything dated (the
 # manual page, the changelog, the package's archives). The date is SOURCE_DATE_EPOCH when it is
-# set, else the last commit's time, else the time of this file (an unpacked source archive).
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
-                    -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+# set; else the last commit's time, but only from the project's own repository (a source folder
+# at the top of its work tree, not one inside a packager's repository); else the time that an
+# unpacked release archive gives its top CMakeLists.txt.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(SALADORIUM_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()
-  execute_process(COMMAND git log -1 --format=%ct
-                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                  OUTPUT_VARIABLE SALADORIUM_SOURCE_DATE_EPOCH
+  set(SALADORIUM_SOURCE_DATE_EPOCH "")
+  execute_process(COMMAND git rev-parse --show-toplevel
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE saladorium_git_top
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_status)
-  if(NOT git_status EQUAL 0 OR SALADORIUM_SOURCE_DATE_EPOCH STREQUAL "")
-    file(TIMESTAMP ${CMAKE_CURRENT_LIST_FILE} SALADORIUM_SOURCE_DATE_EPOCH "%s" UTC)
+  if(git_status EQUAL 0)
+    file(REAL_PATH "${saladorium_git_top}" saladorium_git_top)
+    file(REAL_PATH "${PROJECT_SOURCE_DIR}" saladorium_source_top)
+  endif()
+  if(git_status EQUAL 0 AND saladorium_git_top STREQUAL saladorium_source_top)
+    execute_process(COMMAND git log -1 --format=%ct
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE SALADORIUM_SOURCE_DATE_EPOCH
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(SALADORIUM_SOURCE_DATE_EPOCH STREQUAL "")
+    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt SALADORIUM_SOURCE_DATE_EPOCH "%s" UTC)
   endif()
 endif()
 
