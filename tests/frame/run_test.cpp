@@ -1,7 +1,9 @@
 // Whole runs of the conversation in the frame, on the memory platform: each write of a run
-// refused in turn, and the closing of the platform's outputs at the end, refused or not.
+// refused in turn, the closing of the platform's outputs at the end, refused or not, and what
+// escapes the conversation.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <regex>
 #include <string>
 
@@ -94,6 +96,25 @@ TEST(run, EndOfInputEndsPromptLine) {
       written_on(standard_stream::error),
       std::regex(R"(\nraised SALADORIUM\.CONSOLE\.END_ERROR : input\.cpp:[0-9]+\n)")))
       << written_on(standard_stream::error);
+}
+
+// What escapes the conversation that is no error of the program's own is still reported, with
+// status 1: running out of memory as the storage error, anything else as a program error.
+TEST(run, ForeignExceptionsReported) {
+  struct escape_case {
+    conversation converse;
+    const char* report;
+  };
+  const escape_case cases[] = {
+      {[] { throw std::bad_alloc(); }, "\nraised STORAGE_ERROR : heap exhausted\n"},
+      {[] { throw 7; }, "\nraised PROGRAM_ERROR\n"},
+  };
+  for (const escape_case& c : cases) {
+    testing::reset_memory_platform();
+    EXPECT_EQ(run_program(c.converse), 1) << c.report;
+    EXPECT_EQ(written_on(standard_stream::error), c.report);
+    EXPECT_EQ(memory.closed.size(), 2U) << c.report;
+  }
 }
 
 TEST(run, RefusedSetUpReported) {
