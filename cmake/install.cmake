@@ -10,6 +10,7 @@ if(EMSCRIPTEN)
   # The site, laid out by web/, packed as it stands, reproducibly.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME saladorium)
+  set(CPACK_PACKAGE_VERSION "${SALADORIUM_VERSION}")
   set(CPACK_SYSTEM_NAME web)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/reproducible-zip.cmake)
   include(CPack)
@@ -21,6 +22,7 @@ if(WIN32)
   install(FILES README.md LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME saladorium)
+  set(CPACK_PACKAGE_VERSION "${SALADORIUM_VERSION}")
   set(CPACK_SYSTEM_NAME windows-x86_64)
   # The program ships without its debug information, and the ZIP is made again with the
   # source's date, a fixed order and fixed permissions, so that two builds give the same bytes.
@@ -31,6 +33,20 @@ if(WIN32)
 endif()
 
 include(GNUInstallDirs)
+# Before anything is installed, the folders of the install that do not exist yet are noted in
+# the build folder, so that the uninstall target removes only what the install made.
+install(CODE "
+  foreach(folder IN ITEMS \"${CMAKE_INSTALL_BINDIR}\" \"${CMAKE_INSTALL_MANDIR}/man1\"
+                          \"${CMAKE_INSTALL_DOCDIR}\")
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    while(NOT EXISTS \"\${path}\")
+      file(APPEND \"${PROJECT_BINARY_DIR}/install_made_folders.txt\" \"\${path}\\n\")
+      get_filename_component(path \"\${path}\" DIRECTORY)
+    endwhile()
+  endforeach()")
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+  COMMENT "Removing what cmake --install put in place" VERBATIM)
 # The folders that an install makes are 0755 whatever the umask of whoever builds.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -47,17 +63,30 @@ if(CMAKE_OBJCOPY)
     endif()")
 endif()
 
-# The manual page and the changelog carry the source's date; Debian ships both compressed, and
-# gzip -n keeps the build reproducible.
+# The manual page carries the source's date and the version; the Debian changelog is made from
+# CHANGELOG.md. Debian ships both compressed, and gzip -n keeps the build reproducible. The
+# manual points at the documentation where the install puts it: one page for a plain install
+# under its prefix, and one for the Debian package under /usr.
+include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
+# The project has no mail address yet (reports go to its issue tracker): .invalid says so.
+set(CPACK_PACKAGE_CONTACT "The saladorium developers <saladorium@users.noreply.invalid>")
+set(SALADORIUM_DOCDIR "${CMAKE_INSTALL_FULL_DOCDIR}")
 configure_file(doc/saladorium.1.in saladorium.1 @ONLY)
-configure_file(doc/changelog.in changelog @ONLY)
-foreach(doc saladorium.1 changelog)
+set(SALADORIUM_DOCDIR "/usr/share/doc/saladorium")
+configure_file(doc/saladorium.1.in debian/saladorium.1 @ONLY)
+saladorium_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_BINARY_DIR}/changelog
+                            "${SALADORIUM_VERSION}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+foreach(doc saladorium.1 debian/saladorium.1 changelog)
   add_custom_command(OUTPUT ${doc}.gz
     COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/${doc} > ${doc}.gz
     DEPENDS ${PROJECT_BINARY_DIR}/${doc} VERBATIM)
 endforeach()
-add_custom_target(compressed_docs ALL DEPENDS saladorium.1.gz changelog.gz)
-install(FILES ${PROJECT_BINARY_DIR}/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(compressed_docs ALL DEPENDS saladorium.1.gz debian/saladorium.1.gz changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT manual)
+install(FILES ${PROJECT_BINARY_DIR}/debian/saladorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES README.md ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Debian's copyright file, in Debian's own format, goes in the Debian package only.
 install(FILES doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
@@ -67,8 +96,8 @@ install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 # The Debian package: cpack -G DEB (or the package preset).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME saladorium)
+set(CPACK_PACKAGE_VERSION "${SALADORIUM_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The saladorium developers")
-set(CPACK_PACKAGE_CONTACT "The saladorium developers <saladorium@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console fruit salad made in Josephus order")
 # CPack writes the description as it stands; Debian wants its lines under 80 columns.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -94,7 +123,8 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
-# What a plain install lays out but the licence's own file, and the package's own files.
+# What a plain install lays out but the licence's own file and the manual page for its prefix,
+# and the package's own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};saladorium;Unspecified;/" "${PROJECT_BINARY_DIR};saladorium;debian;/")
 if(SALADORIUM_STATIC)
@@ -123,3 +153,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 include(CPack)
+# The source archive is tools/release's (the tracked files only, reproducibly): CPack's would
+# take the build tree, so the package_source target says where to go instead.
+file(WRITE ${CPACK_SOURCE_OUTPUT_CONFIG_FILE}
+     "message(FATAL_ERROR \"the source archive is made by tools/release --source\")\n")

@@ -1,0 +1,30 @@
+# Run by the uninstall target: removes each file that the last `cmake --install` of this build
+# put in place (its manifest, install_manifest.txt), then each folder that the install made,
+# deepest first, where it is now empty. Files and folders that were there before are left.
+set(manifest "${BUILD}/install_manifest.txt")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR "nothing to uninstall: ${manifest} is missing (run cmake --install first)")
+endif()
+file(STRINGS "${manifest}" installed)
+foreach(file IN LISTS installed)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing: ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
+
+set(made "${BUILD}/install_made_folders.txt")
+if(EXISTS "${made}")
+  file(STRINGS "${made}" folders)
+  list(REMOVE_DUPLICATES folders)
+  # Deepest first: a folder is empty only once the folders in it are gone.
+  list(SORT folders ORDER DESCENDING)
+  foreach(folder IN LISTS folders)
+    file(GLOB children LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+    if(IS_DIRECTORY "${folder}" AND NOT children)
+      message(STATUS "Removing folder: ${folder}")
+      file(REMOVE_RECURSE "${folder}")
+    endif()
+  endforeach()
+  file(REMOVE "${made}")
+endif()
