@@ -6,7 +6,7 @@
 
 namespace saladorium {
 
-input_file standard_input{platform::standard_stream::input, false};
+input_file standard_input{false};
 
 namespace {
 
@@ -16,14 +16,14 @@ constexpr int form_feed = '\f';
 }  // namespace
 
 int getc() {
-  const int c = platform::read_byte(standard_input.stream);
+  const int c = platform::read_byte(platform::standard_stream::input);
   if (c == platform::read_failure) throw device_error(SALADORIUM_HERE);
   return c == platform::end_of_stream ? end_of_input : c;
 }
 
 void ungetc(int c) {
   if (c == end_of_input) return;
-  if (!platform::put_back(standard_input.stream, c)) throw device_error(SALADORIUM_HERE);
+  if (!platform::put_back(platform::standard_stream::input, c)) throw device_error(SALADORIUM_HERE);
 }
 
 int get() {

@@ -8,18 +8,17 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/platform.h"
-
 namespace saladorium {
 
-// The input file. `is_regular_file` is asked of the platform once, at start: only a regular
-// disk file treats FF as a page terminator.
+// The input file: the console reads the platform's standard input, its one input stream (so
+// the byte loop names the stream as a constant, and keeps nothing to load for it).
+// `is_regular_file` is asked of the platform once, at start: only a regular disk file treats
+// FF as a page terminator.
 struct input_file {
-  platform::standard_stream stream;
   bool is_regular_file;
 };
 
-// Bound to the platform's standard input by the frame.
+// Set up by the frame.
 extern input_file standard_input;
 
 // The read result that is not a character.

@@ -60,8 +60,7 @@ void set_up_standard_files() {
   const bool set_up = platform::set_up_standard_streams();
   standard_error = output_file{standard_stream::error, 1};
   standard_output = output_file{standard_stream::output, 1};
-  standard_input =
-      input_file{standard_stream::input, platform::is_regular_file(standard_stream::input)};
+  standard_input = input_file{platform::is_regular_file(standard_stream::input)};
   if (!set_up) throw device_error(SALADORIUM_HERE);
 }
 

@@ -32,7 +32,7 @@ inline fuzz_input split(const std::uint8_t* data, std::size_t size) {
 inline void bind_input(const std::string& text, bool regular_file) {
   testing::reset_memory_platform();
   testing::script_input({text}, regular_file);
-  standard_input = input_file{platform::standard_stream::input, regular_file};
+  standard_input = input_file{regular_file};
   standard_output = output_file{platform::standard_stream::output, 1};
 }
 
