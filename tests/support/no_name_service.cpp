@@ -6,8 +6,8 @@
 // lookup fails as a lookup of an unknown name does.
 #include <netdb.h>
 
-extern "C" int getaddrinfo(const char* /*node*/, const char* /*service*/,
-                           const addrinfo* /*hints*/, addrinfo** result) {
+extern "C" int getaddrinfo(const char* /*node*/, const char* /*service*/, const addrinfo* /*hints*/,
+                           addrinfo** result) {
   *result = nullptr;
   return EAI_FAIL;
 }
