@@ -1,8 +1,9 @@
 # Reproducible builds: no build folder in the binary, and one date for everything dated (the
-# manual page, the changelog, the package's archives). The date is SOURCE_DATE_EPOCH when it is
-# set; else the last commit's time, but only from the project's own repository (a source folder
-# at the top of its work tree, not one inside a packager's repository); else the time that an
-# unpacked release archive gives its top CMakeLists.txt.
+# manual page and the package's archives; the changelog carries each release's own date). The
+# date is SOURCE_DATE_EPOCH when it is set; else the last commit's time, but only from the
+# project's own repository (a source folder at the top of its work tree, not one inside a
+# packager's repository); else the time that an unpacked release archive gives its top
+# CMakeLists.txt.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 
@@ -23,7 +24,8 @@ if(git_status EQUAL 0)
                     OUTPUT_VARIABLE saladorium_git_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
     foreach(ref IN ITEMS HEAD packed-refs)
       if(EXISTS "${saladorium_git_dir}/${ref}")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${saladorium_git_dir}/${ref}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                     "${saladorium_git_dir}/${ref}")
       endif()
     endforeach()
     execute_process(COMMAND git symbolic-ref -q HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
@@ -50,4 +52,3 @@ endif()
 # string(TIMESTAMP) reads the date from the environment of this configure run.
 set(ENV{SOURCE_DATE_EPOCH} "${SALADORIUM_SOURCE_DATE_EPOCH}")
 string(TIMESTAMP SALADORIUM_DATE "%Y-%m-%d" UTC)
-string(TIMESTAMP SALADORIUM_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
