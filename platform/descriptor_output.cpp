@@ -6,10 +6,7 @@ namespace saladorium::platform {
 
 bool write_bytes(standard_stream stream, const char* data, std::size_t size) {
   if (stream == standard_stream::input) return false;
-  const int fd = descriptor_of(stream);
-  return write_all(
-      [fd](const char* rest, std::size_t count) { return write_descriptor(fd, rest, count); }, data,
-      size);
+  return write_all_on(descriptor_of(stream), data, size);
 }
 
 bool close_output(standard_stream stream) {

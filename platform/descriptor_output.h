@@ -50,6 +50,14 @@ bool write_all(WriteSome write_some, const char* data, std::size_t size) {
   return true;
 }
 
+// write_all on descriptor `fd`: writes all `size` bytes at `data` with write_descriptor.
+// Async-signal-safe on POSIX.
+inline bool write_all_on(int fd, const char* data, std::size_t size) {
+  return write_all(
+      [fd](const char* rest, std::size_t count) { return write_descriptor(fd, rest, count); }, data,
+      size);
+}
+
 }  // namespace saladorium::platform
 
 #endif  // SALADORIUM_PLATFORM_DESCRIPTOR_OUTPUT_H_

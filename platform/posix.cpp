@@ -99,10 +99,7 @@ bool catch_faults(fault_handler handler) {
 }
 
 void write_now(standard_stream stream, const char* data, std::size_t size) {
-  const int fd = descriptor_of(stream);
-  static_cast<void>(write_all(
-      [fd](const char* rest, std::size_t count) { return write_descriptor(fd, rest, count); }, data,
-      size));
+  static_cast<void>(write_all_on(descriptor_of(stream), data, size));
 }
 
 void end_now(int status) {
