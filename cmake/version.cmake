@@ -3,7 +3,9 @@
 # release archive that says it is one; any other build says which commit it is,
 # "<version>+git.<short hash>", so that two builds are told apart and the same commit always
 # gives the same text. A source archive that tools/release made between releases carries its
-# version in the file .release-version.
+# version in the file .release-version. tools/release runs this file as a script
+# (cmake -DPROJECT_VERSION=... -DPROJECT_SOURCE_DIR=... -DSALADORIUM_SOURCE_IS_REPOSITORY_TOP=TRUE
+# -P cmake/version.cmake) to name its archive as the build will.
 set(SALADORIUM_VERSION "${PROJECT_VERSION}")
 if(EXISTS "${PROJECT_SOURCE_DIR}/.release-version")
   file(STRINGS "${PROJECT_SOURCE_DIR}/.release-version" SALADORIUM_VERSION LIMIT_COUNT 1)
