@@ -25,16 +25,25 @@ function gzipped(folder, files) {
     sum + gzipSync(readFileSync(join(folder, file)), { level: 9 }).length, 0);
 }
 
+function plain(folder, files) {
+  return files.reduce((sum, file) => sum + readFileSync(join(folder, file)).length, 0);
+}
+
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-const page = ['index.html', 'page.js', 'line_discipline.js', 'style.css'];
-const terminalLibrary = ['xterm/xterm.js', 'xterm/xterm.css', 'xterm/addon-fit.js'];
-const program = gzipped(values.site, ['saladorium.wasm', 'saladorium.js']);
-const floor = gzipped(values.programs, ['saladorium_floor.wasm', 'saladorium_floor.js']);
-const shared = gzipped(values.site, page) + gzipped(values.site, terminalLibrary);
-console.log('== transfer size, gzip -9');
-console.log(`program (wasm and js): ${kib(program)}; floor program: ${kib(floor)}`);
-console.log(`page: ${kib(gzipped(values.site, page))}; xterm.js: ${kib(gzipped(values.site, terminalLibrary))}`);
-console.log(`whole site: ${kib(program + shared)}; floor site: ${kib(floor + shared)}`);
+// What a visitor's browser loads, and the documents that the page links to.
+const page = ['index.html', 'page.js', 'conversation.js', 'style.css'];
+const documents = ['README.txt', 'project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
+const program = gzipped(values.site, ['saladorium.js']);
+const floor = gzipped(values.programs, ['saladorium_floor.js']);
+const shared = gzipped(values.site, page);
+console.log('== transfer size, gzip -9 (and uncompressed)');
+console.log(`program (js with its wasm): ${kib(program)} (${kib(plain(values.site, ['saladorium.js']))}); ` +
+            `floor program: ${kib(floor)}`);
+console.log(`page: ${kib(shared)} (${kib(plain(values.site, page))})`);
+console.log(`whole site as loaded: ${kib(program + shared)} ` +
+            `(${kib(plain(values.site, ['saladorium.js', ...page]))}); floor site: ${kib(floor + shared)}`);
+console.log(`documents linked: ${kib(gzipped(values.site, documents))} ` +
+            `(${kib(plain(values.site, documents))})`);
 
 function median(numbers) {
   const sorted = [...numbers].sort((a, b) => a - b);
@@ -53,8 +62,7 @@ async function timeToPrompt(query) {
   const tab = await browser.newPage();
   await tab.goto(`${origin}/${query}`, { waitUntil: 'domcontentloaded' });
   const handle = await tab.waitForFunction(
-    (p) => document.querySelector('.xterm-rows')?.textContent.includes(p.trimEnd()) &&
-      performance.now(),
+    (p) => document.getElementById('log')?.textContent.includes(p) && performance.now(),
     { polling: 'raf', timeout: 20000 }, prompt);
   const ms = await handle.jsonValue();
   await tab.close();

@@ -6,7 +6,7 @@
 
 // In JavaScript, which clang-format would take for C.
 // clang-format off
-EM_JS(void, terminal_write, (int stream, const char* data, size_t size), {
+EM_JS(void, page_write, (int stream, const char* data, size_t size), {
   Module.saladorium.write(stream, HEAPU8.slice(data, data + size));
 });
 // clang-format on
@@ -52,6 +52,6 @@ static const char opening[] =
     " (i.e. remove from the CLIST?): ";
 
 int main(void) {
-  terminal_write(1, opening, strlen(opening));
+  page_write(1, opening, strlen(opening));
   return 0;
 }

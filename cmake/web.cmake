@@ -1,9 +1,10 @@
 # The program for a web page, compiled to WebAssembly by emscripten: C++ exceptions on, reads
-# that wait for the terminal through Asyncify, and a module that the page creates and starts
-# itself, once per run. The heap does not grow, and a failed allocation returns nothing
-# rather than aborting, so that running out of memory is the program's own storage_error; the
-# stack is checked on every call, so that overflowing it is a fault rather than a write over
-# the program's data.
+# that wait for the page's answer field through Asyncify, and a module that the page creates
+# and starts itself, once per run, from one script that holds its WebAssembly (a page opened
+# from a file may load scripts but not fetch) and evaluates no JavaScript of its own making.
+# The heap does not grow, and a failed allocation returns nothing rather than aborting, so that
+# running out of memory is the program's own storage_error; the stack is checked on every
+# call, so that overflowing it is a fault rather than a write over the program's data.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
@@ -17,6 +18,8 @@ function(saladorium_web_program target)
     -sINVOKE_RUN=0
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
+    -sSINGLE_FILE=1
+    -sDYNAMIC_EXECUTION=0
     -sFILESYSTEM=0
     -sALLOW_MEMORY_GROWTH=0
     -sABORTING_MALLOC=0

@@ -1,12 +1,13 @@
-// The platform in a web page, compiled to WebAssembly by emscripten. The page's terminal is
-// the console: standard input is the bytes that its line discipline hands over, and standard
-// output and standard error go to its screen as they are written. Line ends are LF in and out.
+// The platform in a web page, compiled to WebAssembly by emscripten. The page's conversation is
+// the console: standard input is the answers that the visitor sends from the page's answer
+// field, and standard output and standard error go into the conversation as they are written.
+// Line ends are LF in and out.
 //
-// A read waits for the terminal's next byte with Asyncify: the call returns to the page's event
+// A read waits for the page's next byte with Asyncify: the call returns to the page's event
 // loop while it waits and resumes when the byte comes, so the page never freezes and the
 // program stays one straight sequence, as on a console. A worker blocked on Atomics.wait would
 // do the same, but needs a cross-origin-isolated page (special headers from the server), and
-// this site must work from any static host.
+// this site must work from any static host and from a file.
 //
 // A processor fault is a trap that ends the WebAssembly call; the page catches it, names its
 // kind and calls saladorium_fault_trapped, which runs the program's fault handler anew on a
@@ -24,8 +25,8 @@ namespace {
 // The handler that catch_faults was given, for the page to call after a trap.
 std::atomic<fault_handler> the_handler = nullptr;
 
-// The byte put back on standard input, or end_of_stream when there is none. The page's
-// terminal has no put-back of its own.
+// The byte put back on standard input, or end_of_stream when there is none. The page has no
+// put-back of its own.
 int pushed_back = end_of_stream;
 
 // The processor fault that the page names by number, in the order of fault_kind.
@@ -42,25 +43,25 @@ fault_kind kind_named(int kind) {
   }
 }
 
-// The page's side of the terminal, in JavaScript. clang-format would take its bodies for C++.
+// The page's side of the console, in JavaScript. clang-format would take its bodies for C++.
 // clang-format off
-// The next byte that the terminal hands over (0 to 255), or -1 at an end of input.
-EM_ASYNC_JS(int, terminal_read_byte, (), { return await Module.saladorium.readByte(); });
+// The next byte of the answers sent (0 to 255), or -1 at an end of input.
+EM_ASYNC_JS(int, page_read_byte, (), { return await Module.saladorium.readByte(); });
 
-// Shows `size` bytes at `data` on the terminal: standard output (1) or standard error (2).
-EM_JS(void, terminal_write, (int stream, const char* data, std::size_t size), {
+// Adds `size` bytes at `data` to the conversation: standard output (1) or standard error (2).
+EM_JS(void, page_write, (int stream, const char* data, std::size_t size), {
   Module.saladorium.write(stream, HEAPU8.slice(data, data + size));
 });
 
 // Tells the page that the run ended with `status`, and unwinds the WebAssembly call.
-EM_JS(void, terminal_end, (int status), {
+EM_JS(void, page_end, (int status), {
   Module.saladorium.end(status);
   throw 'unwind';
 });
 // clang-format on
 
-// The terminal's number for an output stream: standard output 1, standard error 2.
-int terminal_number(standard_stream stream) {
+// The page's number for an output stream: standard output 1, standard error 2.
+int page_number(standard_stream stream) {
   return stream == standard_stream::error ? 2 : 1;
 }
 
@@ -81,7 +82,7 @@ int read_byte(standard_stream stream) {
     pushed_back = end_of_stream;
     return c;
   }
-  const int c = terminal_read_byte();
+  const int c = page_read_byte();
   return c < 0 ? end_of_stream : c;
 }
 
@@ -93,7 +94,7 @@ bool put_back(standard_stream stream, int byte) {
 
 bool write_bytes(standard_stream stream, const char* data, std::size_t size) {
   if (stream == standard_stream::input) return false;
-  terminal_write(terminal_number(stream), data, size);
+  page_write(page_number(stream), data, size);
   return true;
 }
 
@@ -108,11 +109,11 @@ bool catch_faults(fault_handler handler) {
 }
 
 void write_now(standard_stream stream, const char* data, std::size_t size) {
-  terminal_write(terminal_number(stream), data, size);
+  page_write(page_number(stream), data, size);
 }
 
 void end_now(int status) {
-  terminal_end(status);
+  page_end(status);
   __builtin_unreachable();
 }
 

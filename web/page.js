@@ -1,26 +1,15 @@
-// The page: a terminal (xterm.js) in which the program runs as soon as the page has loaded,
-// its keys going through the line discipline, and, when a run ends, its exit status, a
-// button that starts a fresh run, and a link that saves the run's transcript (what the
-// program wrote and the echoed answers, in the order shown, with LF line ends).
+// The page: the program runs as soon as it has loaded. What it writes goes into the
+// conversation, a log that screen readers announce; the answer is typed in the browser's own
+// text field after the question, and the ring beside it is drawn from the program's listing and
+// marked as the program announces each fruit. When a run ends, the page says how in words, and
+// offers a fresh run and the run's transcript. The logic without the page is conversation.js.
 'use strict';
 
-const terminal = new Terminal({
-  convertEol: true,  // the program's line ends are LF; the screen needs CR LF
-  screenReaderMode: true,
-  cursorBlink: true,
-  scrollback: 1000,
-  fontSize: 15,
-});
-const fit = new FitAddon.FitAddon();
-terminal.loadAddon(fit);
-terminal.open(document.getElementById('terminal'));
-fit.fit();
-window.addEventListener('resize', () => fit.fit());
-
-const ended = document.getElementById('ended');
-const statusLine = document.getElementById('status');
-const again = document.getElementById('again');
-const transcriptLink = document.getElementById('transcript');
+const $ = (id) => document.getElementById(id);
+const log = $('log');
+const field = $('answer');
+const form = $('answer-form');
+const notice = $('notice');
 
 // The program that the page runs: saladorium, or a test build of it that the tests name.
 const programName = (() => {
@@ -28,104 +17,284 @@ const programName = (() => {
   return asked !== null && /^saladorium(_[a-z_]+)?$/.test(asked) ? asked : 'saladorium';
 })();
 
-// The kind of processor fault that a trap is, by number, as saladorium_fault_trapped takes
-// it: 0 invalid memory (a stack overflow among them), 2 arithmetic, 3 illegal instruction.
-function faultKindOf(trap) {
-  const message = String(trap && trap.message);
-  if (/divide by zero|integer overflow|float unrepresentable/.test(message)) return 2;
-  if (/unreachable|signature mismatch/.test(message)) return 3;
-  return 0;
-}
-
-// Loads the program once, its script and its WebAssembly, and gives the function that makes a
-// fresh instance of it: later runs need nothing more from the network, so that the page, once
-// loaded, works offline.
+// The program's script, with its WebAssembly inside, so that the page works from a file too.
+// Loaded once and kept, so that later runs need nothing from the network; a failed load is
+// forgotten, so that Try again loads it anew.
 let programFactory = null;
 function loadProgram() {
   if (programFactory !== null) return programFactory;
-  const script = new Promise((resolve, reject) => {
+  programFactory = new Promise((resolve, reject) => {
     const element = document.createElement('script');
     element.src = `${programName}.js`;
     element.onload = () => resolve(window[`create_${programName}`]);
-    element.onerror = () => reject(new Error(`cannot load ${programName}.js`));
+    element.onerror = () => {
+      element.remove();
+      reject(new Error(`${programName}.js`));
+    };
     document.body.appendChild(element);
   });
-  const wasm = fetch(`${programName}.wasm`).then((response) => response.arrayBuffer());
-  programFactory = Promise.all([script, wasm]).then(([create, wasmBinary]) =>
-    (settings) => create({ ...settings, wasmBinary }));
+  programFactory.catch(() => {
+    programFactory = null;
+  });
   return programFactory;
 }
 
-// The run on screen now.
-let run = null;
-
-terminal.onData((data) => {
-  if (run !== null && !run.over) run.discipline.input(data);
-});
-
-// Ends `current` with `status`, once: shows the status, the button and the transcript, as soon
-// as the terminal has shown everything that the run wrote (its writes are shown in turn).
-function finish(current, status) {
-  if (current.over) return;
-  current.over = true;
-  terminal.write('', () => {
-    statusLine.textContent = `The program ended with status ${status}.`;
-    if (transcriptLink.href) URL.revokeObjectURL(transcriptLink.href);
-    transcriptLink.href = URL.createObjectURL(
-      new Blob([current.transcript], { type: 'text/plain' }));
-    ended.hidden = false;
-    document.body.dataset.status = String(status);
-  });
-}
-
-// Shows `text` on the terminal and keeps it in the transcript of `current`.
-function show(current, text) {
-  if (current.over) return;
-  current.transcript += text;
-  terminal.write(text);
-}
-
-async function start() {
-  ended.hidden = true;
-  delete document.body.dataset.status;
-  terminal.reset();
-  terminal.focus();
-  const current = { over: false, transcript: '', discipline: null };
-  run = current;
-  current.discipline = createLineDiscipline({
-    echo: (text) => show(current, text),
-    erase: () => {
-      current.transcript = current.transcript.slice(0, -1);
-      terminal.write('\b \b');
-    },
-    // The program is left waiting for its input, and the instance is dropped: the run ends
-    // as a program that SIGINT ends at a terminal.
-    interrupt: () => finish(current, 130),
-  });
-  const create = await loadProgram();
-  const program = await create({
-    saladorium: {
-      readByte: () => current.discipline.read(),
-      write: (stream, bytes) => show(current, String.fromCharCode(...bytes)),
-      end: (status) => finish(current, status),
-    },
-  });
+// Why the program's script did not load, in words: over HTTP the server's answer is asked for
+// again; from a file, the file is missing.
+async function whyNotLoaded(file) {
+  if (!/^https?:$/.test(location.protocol)) return `${file} is not beside this page.`;
   try {
-    const status = await program.ccall('main', 'number', ['number', 'number'], [0, 0],
-                                       { async: true });
-    finish(current, status);
-  } catch (trap) {
-    if (current.over) return;
-    // A trap left the stack where it struck: the fault handler starts on a fresh one.
-    try {
-      program.stackRestore(program._emscripten_stack_get_base());
-      program._saladorium_fault_trapped(faultKindOf(trap));
-    } catch (unwound) {
-      // The handler ends the run by unwinding out of the call.
+    const response = await fetch(file, { method: 'HEAD', cache: 'no-store' });
+    if (!response.ok) {
+      return `the server answered ${response.status} ${response.statusText} for ${file}.`;
     }
-    finish(current, 1);
+    return `${file} came, but the browser could not run it.`;
+  } catch {
+    return 'the connection to the server failed.';
   }
 }
 
-again.addEventListener('click', () => start());
-window.addEventListener('load', () => start());
+// The kind of processor fault that a trap is, by number, as saladorium_fault_trapped takes
+// it: 0 invalid memory (a stack overflow among them), 2 arithmetic, 3 illegal instruction.
+function faultKindOf(trap) {
+  if (/divide by zero|integer overflow|float unrepresentable/.test(trap.message)) return 2;
+  if (/unreachable|signature mismatch/.test(trap.message)) return 3;
+  return 0;
+}
+
+// Whether `error` is a processor fault of the program: a WebAssembly trap, or the abort that
+// the stack check makes of a stack overflow. Any other error is the page's own.
+function isProcessorFault(error) {
+  if (!(error instanceof WebAssembly.RuntimeError)) return false;
+  return !/^Aborted\(/.test(error.message) || /stack overflow/i.test(error.message);
+}
+
+// The run on the page now.
+let run = null;
+
+// Adds `text` to the conversation, as the program's output or (`kind` 'echo') as the answer
+// shown where it was typed, and keeps the answer field after it.
+function show(current, text, kind) {
+  if (current.over || text === '') return;
+  const piece = document.createElement('span');
+  if (kind === 'echo') piece.className = 'echo';
+  piece.textContent = text;
+  log.append(piece);
+  if (kind === 'output') {
+    current.written += text;
+    current.ring.take(text);
+  } else {
+    current.written = '';
+  }
+  if (!current.settling) {
+    current.settling = true;
+    queueMicrotask(() => settle(current));
+  }
+}
+
+// Once the program has written what it writes at a time: the answer field is labelled by the
+// question and kept in view. Done once, not for each write, as it makes the browser lay out
+// the page.
+function settle(current) {
+  current.settling = false;
+  if (current.over) return;
+  notice.hidden = true;
+  field.setAttribute('aria-label', questionIn(current.written) || 'Your answer');
+  field.scrollIntoView({ block: 'nearest' });
+}
+
+// Ends `current` once, as `ending` says in words: the answer field and its buttons go, and
+// Run again and the transcript come.
+function finish(current, ending, status) {
+  if (current.over) return;
+  current.over = true;
+  notice.hidden = true;
+  for (const control of [field, $('end-input'), $('stop')]) control.disabled = true;
+  $('controls').hidden = true;
+  $('status').textContent = ending;
+  const transcript = $('transcript');
+  if (transcript.href) URL.revokeObjectURL(transcript.href);
+  transcript.href = URL.createObjectURL(new Blob([log.textContent], { type: 'text/plain' }));
+  $('ended').hidden = false;
+  if (status !== undefined) document.body.dataset.status = String(status);
+  else document.body.dataset.status = 'page-error';
+  $('again').focus();
+}
+
+// Stops the run as Ctrl-C stops a program at a console: the program is left waiting for its
+// input, and its instance is dropped.
+function stop(current) {
+  if (current.over) return;
+  show(current, '^C\n', 'echo');
+  finish(current, endInWords(130), 130);
+}
+
+// Sends what the field holds: with a line end, or (Ctrl-D) without one; an empty field's Ctrl-D
+// is the end of input.
+function sendField(current, ending) {
+  if (current.over) return;
+  if (ending === '' && field.value === '') current.answers.endInput();
+  else current.answers.send(field.value, ending);
+  field.value = '';
+}
+
+form.addEventListener('submit', (event) => {
+  event.preventDefault();
+  if (run !== null) sendField(run, '\n');
+});
+
+field.addEventListener('keydown', (event) => {
+  if (run === null || event.isComposing || !event.ctrlKey || event.altKey || event.metaKey) return;
+  const key = event.key.toLowerCase();
+  if (key === 'd') {
+    event.preventDefault();
+    sendField(run, '');
+  } else if (key === 'c' && field.selectionStart === field.selectionEnd &&
+             String(document.getSelection()) === '') {
+    event.preventDefault();
+    stop(run);
+  }
+});
+
+// Pasted lines are sent in turn, as a console takes pasted text; the rest stays in the field.
+field.addEventListener('paste', (event) => {
+  const pasted = event.clipboardData.getData('text/plain');
+  if (run === null || !/[\r\n]/.test(pasted)) return;
+  event.preventDefault();
+  const value = field.value;
+  const { lines, rest, caret } = pasteInto(value.slice(0, field.selectionStart), pasted,
+                                          value.slice(field.selectionEnd));
+  for (const line of lines) run.answers.send(line, '\n');
+  field.value = rest;
+  field.setSelectionRange(caret, caret);
+});
+
+$('end-input').addEventListener('click', () => {
+  if (run !== null) sendField(run, '');
+  field.focus();
+});
+$('stop').addEventListener('click', () => {
+  if (run !== null) stop(run);
+});
+
+// Draws the ring: the fruits of the listing on a circle, in ring order, each with a mark for
+// its turn once it is added to the salad; the order list beside it says the same in words.
+function createRing() {
+  const svg = 'http://www.w3.org/2000/svg';
+  const drawing = $('ring-fruits');
+  const order = $('order');
+  const fruits = [];
+  const places = new Map();
+  drawing.replaceChildren();
+  order.replaceChildren();
+  $('ring').dataset.state = 'waiting';
+  const element = (name, attributes, text) => {
+    const made = document.createElementNS(svg, name);
+    for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, value);
+    if (text !== undefined) made.textContent = text;
+    return made;
+  };
+  return createRingReader({
+    fruit: (name) => fruits.push(name),
+    listed: () => {
+      fruits.forEach((name, i) => {
+        const angle = (2 * Math.PI * i) / fruits.length - Math.PI / 2;
+        const [x, y] = [200 + 118 * Math.cos(angle), 200 + 118 * Math.sin(angle)];
+        const degrees = (angle * 180) / Math.PI;
+        const flip = Math.cos(angle) < 0;
+        const place = element('g', { class: 'fruit', 'data-name': name });
+        place.append(element('circle', { cx: x, cy: y, r: 11 }),
+                     element('text', { x, y, class: 'turn' }),
+                     element('text', {
+                       class: 'name', 'text-anchor': flip ? 'end' : 'start',
+                       transform: `rotate(${flip ? degrees + 180 : degrees} ${x} ${y})`,
+                       x: flip ? x - 16 : x + 16, y,
+                     }, name));
+        drawing.append(place);
+        places.set(name, place);
+      });
+      $('ring').dataset.state = 'listed';
+    },
+    added: (name, last) => {
+      const place = places.get(name);
+      const turn = order.children.length + 1;
+      if (place !== undefined) {
+        place.dataset.turn = String(turn);
+        place.classList.add(last ? 'last' : 'added');
+        place.querySelector('.turn').textContent = String(turn);
+      }
+      const item = document.createElement('li');
+      item.textContent = last ? `${name} (the last)` : name;
+      order.append(item);
+    },
+  });
+}
+
+// What the page says when the program could not be loaded, with Try again.
+async function failedToLoad(current, error) {
+  const why = await whyNotLoaded(error.message);
+  if (run !== current) return;
+  notice.hidden = true;
+  $('failed-reason').textContent = `The program could not be loaded: ${why}`;
+  $('failed').hidden = false;
+  $('retry').focus();
+}
+
+// Ends `current` after `error` left the program's call: a processor fault goes to the
+// program's own fault handler, on a fresh stack; any other error is the page's own.
+function afterError(current, program, error) {
+  if (current.over) return;
+  if (!isProcessorFault(error)) {
+    finish(current, `The page failed, not the program: ${error}. Run again to start afresh.`);
+    return;
+  }
+  try {
+    program.stackRestore(program._emscripten_stack_get_base());
+    program._saladorium_fault_trapped(faultKindOf(error));
+  } catch {
+    // The handler ends the run by unwinding out of the call.
+  }
+  finish(current, endInWords(1), 1);
+}
+
+async function start() {
+  for (const part of ['ended', 'failed']) $(part).hidden = true;
+  $('status').textContent = '';
+  delete document.body.dataset.status;
+  log.replaceChildren();
+  notice.hidden = false;
+  for (const control of [field, $('end-input'), $('stop')]) control.disabled = false;
+  $('controls').hidden = false;
+  field.setAttribute('aria-label', 'Your answer');
+  const current = { over: false, written: '', settling: false, ring: createRing(), answers: null };
+  current.answers = createAnswers((text) => show(current, text, 'echo'));
+  run = current;
+  field.focus();
+  let create;
+  try {
+    create = await loadProgram();
+  } catch (error) {
+    await failedToLoad(current, error);
+    return;
+  }
+  let program;
+  try {
+    program = await create({
+      saladorium: {
+        readByte: () => current.answers.read(),
+        write: (stream, bytes) => show(current, textOf(bytes), 'output'),
+        end: (status) => finish(current, endInWords(status), status),
+      },
+    });
+    const status = await program.ccall('main', 'number', ['number', 'number'], [0, 0],
+                                       { async: true });
+    finish(current, endInWords(status), status);
+  } catch (error) {
+    if (program === undefined) await failedToLoad(current, new Error(`${programName}.js`));
+    else afterError(current, program, error);
+  }
+}
+
+$('again').addEventListener('click', () => start());
+$('retry').addEventListener('click', () => start());
+start();

@@ -1,5 +1,6 @@
 // A small static server for the tests: serves the site, and beside it the test builds of the
-// program, from 127.0.0.1 on a port of the system's choosing, until it is closed.
+// program, from 127.0.0.1 on a port of the system's choosing, until it is closed. A path in the
+// set `missing` is answered 404 Not Found for as long as it is there.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -9,13 +10,19 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves `folders`, the first that holds a path winning; resolves to the server and its origin.
-export async function serve(folders) {
+export async function serve(folders, missing = new Set()) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = path === '/' ? '/index.html' : path;
+    if (missing.has(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
     for (const folder of folders) {
       try {
         const body = await readFile(join(folder, file));

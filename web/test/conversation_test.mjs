@@ -1,0 +1,147 @@
+// The page's logic without the page (web/conversation.js), in node alone: answers in, bytes and
+// echoes out; pastes split into lines; the answer field's label; the ring read from what the
+// program writes; the end of a run in words.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { test } from 'node:test';
+import { runInNewContext } from 'node:vm';
+
+// The script as the page loads it: its functions become the globals of a fresh context.
+const page = {};
+runInNewContext(readFileSync(new URL('../conversation.js', import.meta.url), 'utf8') +
+  ';Object.assign(page, { END_OF_INPUT, bytesOf, textOf, createAnswers, pasteInto, questionIn,' +
+  ' endInWords, createRingReader });', { page, TextEncoder });
+
+// A value made in the script's context, as a value of this one (arrays and records of another
+// context never equal ours strictly).
+const plain = (value) => JSON.parse(JSON.stringify(value));
+
+// Reads `count` bytes from `answers`, each once it is there.
+async function readBytes(answers, count) {
+  const bytes = [];
+  for (let i = 0; i < count; ++i) bytes.push(await answers.read());
+  return bytes;
+}
+
+test('each sent piece becomes its bytes, in order, and is echoed when its first byte is read',
+     async () => {
+  const rows = [
+    // sent: [text, ending] or 'end'; the bytes read; the echoes seen.
+    { sent: [['apple', '\n']], bytes: [97, 112, 112, 108, 101, 10], echoes: ['apple\n'] },
+    { sent: [['', '\n']], bytes: [10], echoes: ['\n'] },
+    { sent: [['apple', '']], bytes: [97, 112, 112, 108, 101], echoes: ['apple'] },
+    { sent: ['end'], bytes: [-1], echoes: [''] },
+    { sent: [['a', ''], 'end', ['3', '\n']], bytes: [97, -1, 51, 10], echoes: ['a', '', '3\n'] },
+    // Latin-1 characters are one byte each; others their UTF-8 bytes.
+    { sent: [['é', '\n']], bytes: [0xe9, 10], echoes: ['é\n'] },
+    { sent: [['🍓', '']], bytes: [0xf0, 0x9f, 0x8d, 0x93], echoes: ['🍓'] },
+    { sent: [['€', '']], bytes: [0xe2, 0x82, 0xac], echoes: ['€'] },
+  ];
+  for (const row of rows) {
+    const echoes = [];
+    const answers = page.createAnswers((text) => echoes.push(text));
+    for (const piece of row.sent) {
+      if (piece === 'end') answers.endInput();
+      else answers.send(...piece);
+    }
+    assert.deepEqual(await readBytes(answers, row.bytes.length), row.bytes, JSON.stringify(row));
+    assert.deepEqual(echoes, row.echoes, JSON.stringify(row));
+  }
+});
+
+test('an answer sent ahead is echoed only when the program reads it', async () => {
+  const echoes = [];
+  const answers = page.createAnswers((text) => echoes.push(text));
+  answers.send('apple', '\n');
+  answers.send('3', '\n');
+  assert.deepEqual(echoes, []);
+  assert.deepEqual(await readBytes(answers, 6), [97, 112, 112, 108, 101, 10]);
+  assert.deepEqual(echoes, ['apple\n']);
+  assert.equal(await answers.read(), 51);
+  assert.deepEqual(echoes, ['apple\n', '3\n']);
+});
+
+test('a read that waits is answered by the next piece sent', async () => {
+  const echoes = [];
+  const answers = page.createAnswers((text) => echoes.push(text));
+  const waiting = answers.read();
+  answers.send('k', '\n');
+  assert.equal(await waiting, 107);
+  assert.deepEqual(echoes, ['k\n']);
+  assert.equal(await answers.read(), 10);
+  const waitingForEnd = answers.read();
+  answers.endInput();
+  assert.equal(await waitingForEnd, page.END_OF_INPUT);
+});
+
+test('nothing sent, nothing read: an empty Ctrl-D piece is not a piece', async () => {
+  const answers = page.createAnswers(() => {});
+  answers.send('', '');
+  answers.send('x', '');
+  assert.equal(await answers.read(), 120);
+});
+
+test('a paste sends its whole lines and leaves the rest in the field', () => {
+  const rows = [
+    { field: ['', '', ''], pasted: 'apple\n3\n', lines: ['apple', '3'], rest: '', caret: 0 },
+    { field: ['', '', ''], pasted: 'apple\r\n3', lines: ['apple'], rest: '3', caret: 1 },
+    { field: ['', '', ''], pasted: 'a\rb\n', lines: ['a', 'b'], rest: '', caret: 0 },
+    // Typed before the caret, and after it: the paste goes between them.
+    { field: ['ap', '', 'X'], pasted: 'ple\n3', lines: ['apple'], rest: '3X', caret: 1 },
+    { field: ['', '', ''], pasted: '\n\n', lines: ['', ''], rest: '', caret: 0 },
+  ];
+  for (const row of rows) {
+    const [before, , after] = row.field;
+    const got = page.pasteInto(before, row.pasted, after);
+    assert.deepEqual(plain(got), { lines: row.lines, rest: row.rest, caret: row.caret },
+                     JSON.stringify(row));
+  }
+});
+
+test('the field is labelled by the question written since the last answer', () => {
+  const opening = 'WELCOME\n\n The fruits:\nLIME\n\nWhat is the first fruit\n (i.e. remove?): ';
+  assert.equal(page.questionIn(opening), 'What is the first fruit (i.e. remove?):');
+  assert.equal(page.questionIn('Give me a number\n me how far: '), 'Give me a number me how far:');
+  assert.equal(page.questionIn(''), '');
+});
+
+test('the end of a run in words', () => {
+  assert.equal(page.endInWords(0), 'The program ended normally (status 0).');
+  assert.equal(page.endInWords(1), 'The program ended with an error report (status 1).');
+  assert.equal(page.endInWords(130), 'The program was stopped with Ctrl-C (status 130).');
+  assert.equal(page.endInWords(3), 'The program ended with status 3.');
+});
+
+test('the ring is read from the listing and the announcements, in any pieces', () => {
+  const written = 'WELCOME\n\n The fruits in the list are:\nBANANA\nKIWI\nLIME\n\nWhat? \n' +
+    'KIWI was added to the fruit salad.\nBANANA was added to the fruit salad.\n' +
+    'LIME was the last fruit, and it was added to the fruit salad.\n\nThis program terminated.\n';
+  const expected = ['fruit BANANA', 'fruit KIWI', 'fruit LIME', 'listed', 'added KIWI false',
+                    'added BANANA false', 'added LIME true'];
+  // Whole, a byte at a time, and cut inside the lines that matter.
+  for (const size of [written.length, 1, 7]) {
+    const events = [];
+    const reader = page.createRingReader({
+      fruit: (name) => events.push(`fruit ${name}`),
+      listed: () => events.push('listed'),
+      added: (name, last) => events.push(`added ${name} ${last}`),
+    });
+    for (let i = 0; i < written.length; i += size) reader.take(written.slice(i, i + size));
+    assert.deepEqual(events, expected, `in pieces of ${size}`);
+  }
+});
+
+test('a run that ends before the listing draws no ring', () => {
+  const events = [];
+  const reader = page.createRingReader({
+    fruit: (name) => events.push(name), listed: () => events.push('listed'),
+    added: (name) => events.push(name),
+  });
+  reader.take('WELCOME\n\nraised STORAGE_ERROR : heap exhausted\n');
+  assert.deepEqual(events, []);
+});
+
+test('textOf reads each byte as one character', () => {
+  assert.equal(page.textOf([65, 10, 0xe9]), 'A\né');
+  assert.deepEqual(plain(page.bytesOf(page.textOf([0, 127, 128, 255]))), [0, 127, 128, 255]);
+});
