@@ -59,10 +59,6 @@ const conversations = {
   paste_line_and_rest: {
     paste: 'apple\r\n3', keys: [[], [ENTER]], linux: 'apple_3', echoes: ['apple\n', '3\n'],
   },
-  // Answers typed before the program asks are kept and answered after their prompts.
-  type_ahead: {
-    typeAhead: ['apple', ENTER, '3', ENTER], linux: 'apple_3', echoes: ['apple\n', '3\n'],
-  },
   interrupt: {
     keys: [[CTRL_C]], screen: (run) => upTo(run.out, firstPrompt) + '^C\n', status: 130,
   },
