@@ -103,14 +103,19 @@ function settle(current) {
   field.scrollIntoView({ block: 'nearest' });
 }
 
+// Shows the answer field and its buttons, or takes them away.
+function offerAnswers(offered) {
+  for (const control of [field, $('end-input'), $('stop')]) control.disabled = !offered;
+  $('controls').hidden = !offered;
+}
+
 // Ends `current` once, as `ending` says in words: the answer field and its buttons go, and
 // Run again and the transcript come.
 function finish(current, ending, status) {
   if (current.over) return;
   current.over = true;
   notice.hidden = true;
-  for (const control of [field, $('end-input'), $('stop')]) control.disabled = true;
-  $('controls').hidden = true;
+  offerAnswers(false);
   $('status').textContent = ending;
   const transcript = $('transcript');
   if (transcript.href) URL.revokeObjectURL(transcript.href);
@@ -177,55 +182,57 @@ $('stop').addEventListener('click', () => {
   if (run !== null) stop(run);
 });
 
-// Draws the ring: the fruits of the listing on a circle, in ring order, each with a mark for
-// its turn once it is added to the salad; the order list beside it says the same in words.
+// An SVG element `name` with `attributes`, holding `text` if it is given.
+function svgElement(name, attributes, text) {
+  const made = document.createElementNS('http://www.w3.org/2000/svg', name);
+  for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, value);
+  if (text !== undefined) made.textContent = text;
+  return made;
+}
+
+// The place of fruit `name`, number `i` of `count` on the ring: a dot on the circle, clockwise
+// from the top, for its turn, and its name outward, upright on either side.
+function fruitPlace(name, i, count) {
+  const angle = (2 * Math.PI * i) / count - Math.PI / 2;
+  const [x, y] = [200 + 118 * Math.cos(angle), 200 + 118 * Math.sin(angle)];
+  const degrees = (angle * 180) / Math.PI;
+  const left = Math.cos(angle) < 0;
+  const place = svgElement('g', { class: 'fruit', 'data-name': name });
+  place.append(svgElement('circle', { cx: x, cy: y, r: 11 }),
+               svgElement('text', { x, y, class: 'turn' }),
+               svgElement('text', {
+                 class: 'name', 'text-anchor': left ? 'end' : 'start',
+                 transform: `rotate(${left ? degrees + 180 : degrees} ${x} ${y})`,
+                 x: left ? x - 16 : x + 16, y,
+               }, name));
+  return place;
+}
+
+// Draws the ring afresh from what the program writes: the fruits of its listing on a circle,
+// in ring order, each marked with its turn once the program announces it; the order list beside
+// it says the same in words.
 function createRing() {
-  const svg = 'http://www.w3.org/2000/svg';
   const drawing = $('ring-fruits');
   const order = $('order');
   const fruits = [];
   const places = new Map();
   drawing.replaceChildren();
   order.replaceChildren();
-  $('ring').dataset.state = 'waiting';
-  const element = (name, attributes, text) => {
-    const made = document.createElementNS(svg, name);
-    for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, value);
-    if (text !== undefined) made.textContent = text;
-    return made;
-  };
   return createRingReader({
     fruit: (name) => fruits.push(name),
-    listed: () => {
-      fruits.forEach((name, i) => {
-        const angle = (2 * Math.PI * i) / fruits.length - Math.PI / 2;
-        const [x, y] = [200 + 118 * Math.cos(angle), 200 + 118 * Math.sin(angle)];
-        const degrees = (angle * 180) / Math.PI;
-        const flip = Math.cos(angle) < 0;
-        const place = element('g', { class: 'fruit', 'data-name': name });
-        place.append(element('circle', { cx: x, cy: y, r: 11 }),
-                     element('text', { x, y, class: 'turn' }),
-                     element('text', {
-                       class: 'name', 'text-anchor': flip ? 'end' : 'start',
-                       transform: `rotate(${flip ? degrees + 180 : degrees} ${x} ${y})`,
-                       x: flip ? x - 16 : x + 16, y,
-                     }, name));
-        drawing.append(place);
-        places.set(name, place);
-      });
-      $('ring').dataset.state = 'listed';
-    },
+    listed: () => fruits.forEach((name, i) => {
+      places.set(name, drawing.appendChild(fruitPlace(name, i, fruits.length)));
+    }),
     added: (name, last) => {
+      const turn = String(order.children.length + 1);
       const place = places.get(name);
-      const turn = order.children.length + 1;
       if (place !== undefined) {
-        place.dataset.turn = String(turn);
+        place.dataset.turn = turn;
         place.classList.add(last ? 'last' : 'added');
-        place.querySelector('.turn').textContent = String(turn);
+        place.querySelector('.turn').textContent = turn;
       }
-      const item = document.createElement('li');
+      const item = order.appendChild(document.createElement('li'));
       item.textContent = last ? `${name} (the last)` : name;
-      order.append(item);
     },
   });
 }
@@ -235,6 +242,7 @@ async function failedToLoad(current, error) {
   const why = await whyNotLoaded(error.message);
   if (run !== current) return;
   notice.hidden = true;
+  offerAnswers(false);
   $('failed-reason').textContent = `The program could not be loaded: ${why}`;
   $('failed').hidden = false;
   $('retry').focus();
@@ -257,19 +265,26 @@ function afterError(current, program, error) {
   finish(current, endInWords(1), 1);
 }
 
-async function start() {
+// Makes the page ready for a fresh run, and that run.
+function freshRun() {
   for (const part of ['ended', 'failed']) $(part).hidden = true;
   $('status').textContent = '';
   delete document.body.dataset.status;
   log.replaceChildren();
   notice.hidden = false;
-  for (const control of [field, $('end-input'), $('stop')]) control.disabled = false;
-  $('controls').hidden = false;
+  offerAnswers(true);
   field.setAttribute('aria-label', 'Your answer');
   const current = { over: false, written: '', settling: false, ring: createRing(), answers: null };
   current.answers = createAnswers((text) => show(current, text, 'echo'));
-  run = current;
   field.focus();
+  return current;
+}
+
+// Starts a fresh run: loads the program if it is not yet, makes an instance of it that reads
+// the run's answers and writes into its conversation, and calls its main until the run ends.
+async function start() {
+  const current = freshRun();
+  run = current;
   let create;
   try {
     create = await loadProgram();
