@@ -484,8 +484,8 @@ const checks = {
       await waitForEnd(t.page);
       const nodes = await accessibilityNodes(t.page);
       assert.ok(nodes.some((node) => node.role === 'log'), 'no log in the tree');
-      assert.ok(nodes.some((node) => node.role === 'status' ||
-        node.name.includes(endInWords[0])), 'no status in the tree');
+      assert.ok(nodes.some((node) => node.role === 'status'), 'no status in the tree');
+      assert.ok(nodes.some((node) => node.name === endInWords[0]), 'the end is not in the tree');
       assert.equal(await t.page.$eval('#status', (status) =>
         `${status.getAttribute('role')}: ${status.textContent}`), `status: ${endInWords[0]}`);
       assert.ok((await live()).includes('WATERMELON was the last fruit'));
