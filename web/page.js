@@ -93,14 +93,14 @@ function show(current, text, kind) {
 }
 
 // Once the program has written what it writes at a time: the answer field is labelled by the
-// question and kept in view. Done once, not for each write, as it makes the browser lay out
-// the page.
+// question and brought to the middle of the screen, its buttons below it. Done once, not for
+// each write, as it makes the browser lay out the page.
 function settle(current) {
   current.settling = false;
   if (current.over) return;
   notice.hidden = true;
   field.setAttribute('aria-label', questionIn(current.written) || 'Your answer');
-  field.scrollIntoView({ block: 'nearest' });
+  field.scrollIntoView({ block: 'center' });
 }
 
 // Shows the answer field and its buttons, or takes them away.
