@@ -56,7 +56,8 @@ function createAnswers(echo) {
   return {
     // Sends `text` and then `ending` (a line end, or nothing as Ctrl-D after some characters).
     send(text, ending) {
-      if (text + ending !== '') sendPiece(text + ending, bytesOf(text + ending));
+      const piece = text + ending;
+      if (piece !== '') sendPiece(piece, bytesOf(piece));
     },
     // Sends an end of input, after which the program may read on.
     endInput() {

@@ -16,6 +16,7 @@ const programName = (() => {
   const asked = new URLSearchParams(location.search).get('program');
   return asked !== null && /^saladorium(_[a-z_]+)?$/.test(asked) ? asked : 'saladorium';
 })();
+const programFile = `${programName}.js`;
 
 // The program's script, with its WebAssembly inside, so that the page works from a file too.
 // Loaded once and kept, so that later runs need nothing from the network; a failed load is
@@ -25,11 +26,11 @@ function loadProgram() {
   if (programFactory !== null) return programFactory;
   programFactory = new Promise((resolve, reject) => {
     const element = document.createElement('script');
-    element.src = `${programName}.js`;
+    element.src = programFile;
     element.onload = () => resolve(window[`create_${programName}`]);
     element.onerror = () => {
       element.remove();
-      reject(new Error(`${programName}.js`));
+      reject(new Error(`cannot load ${programFile}`));
     };
     document.body.appendChild(element);
   });
@@ -121,8 +122,7 @@ function finish(current, ending, status) {
   if (transcript.href) URL.revokeObjectURL(transcript.href);
   transcript.href = URL.createObjectURL(new Blob([log.textContent], { type: 'text/plain' }));
   $('ended').hidden = false;
-  if (status !== undefined) document.body.dataset.status = String(status);
-  else document.body.dataset.status = 'page-error';
+  document.body.dataset.status = status === undefined ? 'page-error' : String(status);
   $('again').focus();
 }
 
@@ -238,8 +238,8 @@ function createRing() {
 }
 
 // What the page says when the program could not be loaded, with Try again.
-async function failedToLoad(current, error) {
-  const why = await whyNotLoaded(error.message);
+async function failedToLoad(current) {
+  const why = await whyNotLoaded(programFile);
   if (run !== current) return;
   notice.hidden = true;
   offerAnswers(false);
@@ -288,8 +288,8 @@ async function start() {
   let create;
   try {
     create = await loadProgram();
-  } catch (error) {
-    await failedToLoad(current, error);
+  } catch {
+    await failedToLoad(current);
     return;
   }
   let program;
@@ -305,7 +305,7 @@ async function start() {
                                        { async: true });
     finish(current, endInWords(status), status);
   } catch (error) {
-    if (program === undefined) await failedToLoad(current, new Error(`${programName}.js`));
+    if (program === undefined) await failedToLoad(current);
     else afterError(current, program, error);
   }
 }

@@ -239,6 +239,9 @@ async function checkConversation(t, c) {
 // The apple-and-3 run, typed, checked against Linux's.
 const appleAnd3 = conversations.seventy_lines;
 
+// The conversation of the apple-and-3 run, each answer after its question.
+const appleAnd3Screen = (t) => screenOf(linuxRun(t.linuxFolder, 'apple_3'), ['apple\n', '3\n']);
+
 // Each phone input method: how a word arrives in the answer field.
 const phoneInputs = {
   // An on-screen keyboard's word or autocomplete: text inserted whole.
@@ -409,7 +412,7 @@ const checks = {
         await t.page.keyboard.press('Enter');
       }
       const run = await ended(t.page);
-      assert.equal(run.screen, screenOf(linuxRun(t.linuxFolder, 'apple_3'), ['apple\n', '3\n']));
+      assert.equal(run.screen, appleAnd3Screen(t));
       await checkFits(t.page);
     },
   }])),
@@ -442,7 +445,7 @@ const checks = {
       await t.page.keyboard.type('3');
       await t.page.keyboard.press('Enter');
       const run = await ended(t.page);
-      assert.equal(run.screen, screenOf(linuxRun(t.linuxFolder, 'apple_3'), ['apple\n', '3\n']));
+      assert.equal(run.screen, appleAnd3Screen(t));
     },
   },
   // Keyboard only: the answer field has the focus at load; Tab goes through the page in its
@@ -491,23 +494,17 @@ const checks = {
       assert.ok((await live()).includes('WATERMELON was the last fruit'));
     },
   },
-  axe_desktop: {
-    run: async (t) => {
-      await waitForCount(t.page, firstPrompt);
-      await checkAccessibilityRules(t.page);
-      await converse(t.page, appleAnd3);
-      await checkAccessibilityRules(t.page);
-    },
-  },
-  axe_phone: {
-    viewport: phone,
-    run: async (t) => {
-      await waitForCount(t.page, firstPrompt);
-      await checkAccessibilityRules(t.page);
-      await converse(t.page, appleAnd3);
-      await checkAccessibilityRules(t.page);
-    },
-  },
+  // axe-core's rules at the first prompt and after a run, on a desktop and on a phone.
+  ...Object.fromEntries([['desktop', undefined], ['phone', phone]].map(([name, viewport]) => [
+    `axe_${name}`, {
+      viewport,
+      run: async (t) => {
+        await waitForCount(t.page, firstPrompt);
+        await checkAccessibilityRules(t.page);
+        await converse(t.page, appleAnd3);
+        await checkAccessibilityRules(t.page);
+      },
+    }])),
   ...Object.fromEntries([320, 360].map((width) => [`narrow_${width}`, {
     viewport: { width, height: 740 },
     run: async (t) => {
@@ -526,7 +523,7 @@ const checks = {
       for (const key of ['apple', ENTER, '3', ENTER]) await press(t.page, key);
       assert.equal(await logText(t.page), '', 'the program had loaded before the answers');
       const run = await ended(t.page);
-      assert.equal(run.screen, screenOf(linuxRun(t.linuxFolder, 'apple_3'), ['apple\n', '3\n']));
+      assert.equal(run.screen, appleAnd3Screen(t));
       assert.equal(await t.page.$eval('#notice', (notice) => notice.hidden), true);
     },
   },
