@@ -34,6 +34,8 @@ error fault_error(platform::fault_kind kind) {
       return storage_error("bus error");
     case platform::fault_kind::invalid_memory:
       return storage_error("stack overflow or invalid memory access");
+    case platform::fault_kind::forbidden_call:
+      return program_error("forbidden system call");
   }
   return program_error();
 }
@@ -88,6 +90,9 @@ int end_with_report(const error& failure) {
 int converse_and_close(conversation converse) {
   try {
     set_up_standard_files();
+    // From here the conversation needs only its standard files and memory. Where the process
+    // cannot be confined it runs on as it is.
+    static_cast<void>(platform::confine());
     converse();
   } catch (const error& failure) {
     return end_with_report(failure);

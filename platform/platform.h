@@ -1,9 +1,11 @@
 // What the program asks of its platform, in one place: the standard streams set up for a
 // console program, byte reads with one byte of put-back, whole writes, the closing of the
-// outputs, the kind of file behind standard input, and processor-fault notification. The
-// streams are named by this header's own enumeration. Each platform has its own file
-// (posix.cpp, windows.cpp, web.cpp; the first two share descriptor_output.cpp) and the build
-// takes one; the tests have an in-memory one. Nothing else in the program calls the platform
+// outputs, the kind of file behind standard input, processor-fault notification, and the
+// confinement of the process to what a conversation needs. The streams are named by this
+// header's own enumeration. Each platform has its own file (posix.cpp, windows.cpp, web.cpp;
+// the first two share descriptor_output.cpp) and the build takes one, with the confinement
+// of its system (linux_confinement.cpp, windows_confinement.cpp, or no_confinement.cpp where
+// there is none); the tests have an in-memory one. Nothing else in the program calls the platform
 // or its C library's stream functions. Nothing here raises: each call says how it fails, and
 // the callers decide what a failure means.
 #ifndef SALADORIUM_PLATFORM_PLATFORM_H_
@@ -56,6 +58,7 @@ enum class fault_kind {
   bus,                  // memory that could not be brought in, or a misaligned access
   arithmetic,           // an integer division by zero and the like
   illegal_instruction,  // an instruction the processor refuses, its trap instruction among them
+  forbidden_call,       // a system call that the confinement does not allow
 };
 
 // What the program does about a processor fault of a kind. It must not return, and may call
@@ -72,6 +75,15 @@ using fault_handler = void (*)(fault_kind kind);
 // process (a signal's status on POSIX, the system's own report on Windows), without the
 // program's report, and a stack overflow may do so even where the rest was set up.
 [[nodiscard]] bool catch_faults(fault_handler handler);
+
+// Confines the process, for the rest of its run, to what a conversation needs: reading
+// standard input, writing and closing the outputs, memory, and its end. On Linux any other
+// system call then reaches the handler of catch_faults as fault_kind::forbidden_call; on
+// Windows the process gives up dynamic code, extension points and images from remote or
+// low-integrity places. Called once, after set_up_standard_streams, is_regular_file and
+// catch_faults. Returns false where the system or the environment refused it: the process
+// then runs on as before.
+bool confine();
 
 // Writes `size` bytes at `data` straight to the platform's output `stream`, with the line ends
 // that text mode would give. A refused write is not reported. Async-signal-safe.

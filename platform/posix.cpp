@@ -31,6 +31,8 @@ fault_kind kind_of(int signal_number) {
       return fault_kind::illegal_instruction;
     case SIGBUS:
       return fault_kind::bus;
+    case SIGSYS:  // raised by a confined process's filter
+      return fault_kind::forbidden_call;
     default:
       return fault_kind::invalid_memory;
   }
@@ -92,7 +94,7 @@ bool catch_faults(fault_handler handler) {
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
   if (sigemptyset(&action.sa_mask) != 0) return false;
   bool caught = true;
-  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
+  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
     caught = sigaction(signal_number, &action, nullptr) == 0 && caught;
   }
   return caught;

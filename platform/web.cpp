@@ -108,6 +108,12 @@ bool catch_faults(fault_handler handler) {
   return true;
 }
 
+// The page's Content-Security-Policy confines the program already: it can reach nothing but
+// the page's own functions.
+bool confine() {
+  return false;
+}
+
 void write_now(standard_stream stream, const char* data, std::size_t size) {
   page_write(page_number(stream), data, size);
 }

@@ -93,6 +93,16 @@ TEST(faults, FaultAtLineStartNoLineEnd) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
+// A system call that a run never makes ends the confined program through the same report.
+TEST(faults, ForbiddenCallReported) {
+  if (emulated()) GTEST_SKIP() << "qemu-user refuses the filter";
+  if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
+  const run_result run = run_program("f", {.program = SALADORIUM_FAULTY_PROGRAM});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "\nraised PROGRAM_ERROR : forbidden system call\n");
+  EXPECT_EQ(run.exit_status, 1);
+}
+
 TEST(faults, NoMemoryForTheRing) {
   const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_NO_HEAP_PROGRAM});
   EXPECT_EQ(run.out, std::string(opening.substr(0, opening.find(" A circular"))));

@@ -2,11 +2,13 @@
 // names, as no input of the real conversation can: "a" a write through a null pointer, "o" a
 // write at the very end of the address space (WebAssembly has memory at address 0, but none
 // there), "d" an integer division by zero, "i" the processor's trap instruction, "s" a
-// recursion without bound that overflows the stack. It runs in the real frame, through the frame's
+// recursion without bound that overflows the stack, "f" an open of a file, which a confined
+// program may not make. It runs in the real frame, through the frame's
 // own entry, and ends with no_fault_status where the processor goes on instead (a division by zero
 // does not trap on every processor). Anything else ends normally.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "console/input.h"
 #include "frame/frame.h"
@@ -49,6 +51,10 @@ void commit_fault() {
       __builtin_trap();
     case 's':
       descend(0, &first);
+      break;
+    case 'f':
+      if (std::FILE* file = std::fopen("faulty.cpp", "r")) std::fclose(file);
+      went_on = true;
       break;
     default:
       break;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
+#include "support/launcher.h"
 #include "support/process.h"
 #include "support/terminal.h"
 #include "support/transcript.h"
@@ -127,6 +130,34 @@ TEST(program, TerminalPromptsShown) {
   EXPECT_NE(
       session.seen.find("WATERMELON was the last fruit, and it was added to the fruit salad."),
       std::string::npos);
+  EXPECT_EQ(end_of(session), 0);
+}
+
+// The fields of /proc/PID/status of process `pid`, by name.
+std::map<std::string, std::string> status_of(pid_t pid) {
+  std::map<std::string, std::string> fields;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string name;
+  std::string value;
+  while (std::getline(status, name, ':') && std::getline(status >> std::ws, value)) {
+    fields[name] = value;
+  }
+  return fields;
+}
+
+// Waiting for its first answer, the program is already confined: a system-call filter, and no
+// new privileges for anything it could start.
+TEST(program, ConfinedBeforeItReads) {
+  if (program_launcher[0] != nullptr) GTEST_SKIP() << "qemu-user refuses the filter";
+  if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
+  terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+  ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
+  ASSERT_TRUE(wait_until_sleeping(session.child));
+  const std::map<std::string, std::string> status = status_of(session.child);
+  EXPECT_EQ(status.at("Seccomp"), "2");
+  EXPECT_EQ(status.at("NoNewPrivs"), "1");
+  ASSERT_TRUE(type(session, "apple\n3\n"));
+  ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;
   EXPECT_EQ(end_of(session), 0);
 }
 

@@ -37,6 +37,23 @@ TEST(run, NormalRunClosesOutputThenError) {
             (std::vector<standard_stream>{standard_stream::output, standard_stream::error}));
 }
 
+// The run is confined once faults are caught and before anything is read; where confinement
+// is refused, the run is the same.
+TEST(run, ConfinedBeforeReadingOrRunsOnWithout) {
+  for (const bool refused : {false, true}) {
+    testing::reset_memory_platform();
+    memory.refuses_confinement = refused;
+    EXPECT_EQ(run_apple_3(), 0);
+    EXPECT_EQ(written_on(standard_stream::output), testing::apple_3_run());
+    EXPECT_EQ(written_on(standard_stream::error), "");
+    EXPECT_EQ(memory.confined.has_value(), !refused);
+    if (memory.confined) {
+      EXPECT_EQ(memory.confined->reads, 0U);
+      EXPECT_TRUE(memory.confined->faults_caught);
+    }
+  }
+}
+
 // A close that fails is no success: a refused close of standard output ends in the report and
 // status 1; standard error, closed last, has no place left to report on and changes nothing.
 TEST(run, RefusedCloseOfOutputReported) {

@@ -98,6 +98,13 @@ bool catch_faults(fault_handler handler) {
   return true;
 }
 
+bool confine() {
+  if (memory.refuses_confinement) return false;
+  memory.confined =
+      testing::memory_platform::confinement{memory.reads, memory.fault_handler != nullptr};
+  return true;
+}
+
 void write_now(standard_stream stream, const char* data, std::size_t size) {
   memory.written[static_cast<std::size_t>(stream)].append(data, size);
 }

@@ -38,6 +38,7 @@ struct memory_platform {
   write_failure failing_write = {};
   std::array<bool, 3> refuses_close = {};  // by standard_stream
   bool refuses_set_up = false;
+  bool refuses_confinement = false;
 
   // Where reading stands, and the byte put back.
   std::size_t piece = 0;
@@ -52,6 +53,13 @@ struct memory_platform {
   std::vector<std::size_t> write_sizes = {};
   std::vector<platform::standard_stream> closed = {};
   platform::fault_handler fault_handler = nullptr;
+  // When the process was confined: the reads made before, and whether faults were caught by
+  // then; nothing if it was not.
+  struct confinement {
+    std::size_t reads;
+    bool faults_caught;
+  };
+  std::optional<confinement> confined = {};
 };
 
 // The one memory platform that the calls of platform/platform.h use.
