@@ -70,10 +70,11 @@ using fault_handler = void (*)(fault_kind kind);
 // stack of 64 KiB that this call sets aside; on Windows it runs in the unhandled-exception
 // filter on the faulting thread's stack, of which 64 KiB are guaranteed to be left after an
 // overflow; in a web page it runs after the trap has ended the WebAssembly call, on the stack
-// started afresh. Called once, before anything can fault. Returns false if that could not be
-// set up; the program then still runs, but a fault ends it as the platform ends a faulting
-// process (a signal's status on POSIX, the system's own report on Windows), without the
-// program's report, and a stack overflow may do so even where the rest was set up.
+// started afresh. Called once, before anything can fault. Returns false if any of that could
+// not be set up; the program then still runs. Where only the stack was refused, every fault
+// but a stack overflow still calls `handler`; a fault that finds no handler ends the process
+// as the platform ends a faulting process (a signal's status on POSIX, the system's own report
+// on Windows), without the program's report.
 [[nodiscard]] bool catch_faults(fault_handler handler);
 
 // Confines the process, for the rest of its run, to what a conversation needs: reading

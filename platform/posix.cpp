@@ -1,8 +1,8 @@
 // The platform on POSIX systems (POSIX.1-2008 with XSI, nothing more). Line ends are LF in and
-// out, so text mode changes nothing. Standard input is read through the C library's stream,
-// whose buffer and one byte of put-back serve the readers' look-ahead, byte by byte unlocked,
-// as the program has one thread. The outputs are written on their descriptors
-// (descriptor_output.cpp). Faults arrive as signals, handled on an alternate stack.
+// out, so text mode changes nothing. Standard input is read through the C library's stream
+// (stream_input.cpp), byte by byte unlocked, as the program has one thread. The outputs are
+// written on their descriptors (descriptor_output.cpp). Faults arrive as signals, handled on
+// an alternate stack.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "platform/descriptor_output.h"
 #include "platform/platform.h"
+#include "platform/stream_input.h"
 
 namespace saladorium::platform {
 
@@ -65,17 +66,9 @@ bool is_regular_file(standard_stream stream) {
   return fstat(descriptor_of(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-int read_byte(standard_stream stream) {
-  if (stream != standard_stream::input) return read_failure;
-  const int c = getc_unlocked(stdin);
-  if (c != EOF) return c;
-  if (std::ferror(stdin) != 0) return read_failure;
-  std::clearerr(stdin);
-  return end_of_stream;
-}
-
-bool put_back(standard_stream stream, int byte) {
-  return stream == standard_stream::input && std::ungetc(byte, stdin) != EOF;
+// Unlocked: the program has one thread.
+int getc_of_standard_input() {
+  return getc_unlocked(stdin);
 }
 
 std::ptrdiff_t write_descriptor(int fd, const char* data, std::size_t size) {
@@ -86,9 +79,11 @@ int close_descriptor(int fd) {
   return close(fd);
 }
 
+// Without its own stack a fault is still reported, but for a stack overflow, which then finds
+// no stack to run the handler on; the refusal is still told.
 bool catch_faults(fault_handler handler) {
   the_handler = handler;
-  if (!set_fault_stack()) return false;
+  const bool stack_kept = set_fault_stack();
   struct sigaction action {};
   action.sa_handler = on_signal;
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
@@ -97,7 +92,7 @@ bool catch_faults(fault_handler handler) {
   for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
     caught = sigaction(signal_number, &action, nullptr) == 0 && caught;
   }
-  return caught;
+  return caught && stack_kept;
 }
 
 void write_now(standard_stream stream, const char* data, std::size_t size) {

@@ -1,8 +1,8 @@
 // The platform on Windows. The standard streams are in text mode, where the C runtime turns a
 // CR LF pair read into one LF and each LF written into CR LF (and, as its convention, takes
-// Ctrl-Z as the end of input). Standard input is read through the C runtime's stream; the
-// outputs are written on their descriptors (descriptor_output.cpp), where text mode still
-// applies. Faults arrive as structured exceptions, handled by the
+// Ctrl-Z as the end of input). Standard input is read through the C runtime's stream
+// (stream_input.cpp); the outputs are written on their descriptors (descriptor_output.cpp),
+// where text mode still applies. Faults arrive as structured exceptions, handled by the
 // unhandled-exception filter with stack set aside for it; an exception that is no processor
 // fault goes on to the filter that was there before.
 #include <fcntl.h>
@@ -18,6 +18,7 @@
 
 #include "platform/descriptor_output.h"
 #include "platform/platform.h"
+#include "platform/stream_input.h"
 
 namespace saladorium::platform {
 
@@ -80,17 +81,8 @@ bool is_regular_file(standard_stream stream) {
   return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-int read_byte(standard_stream stream) {
-  if (stream != standard_stream::input) return read_failure;
-  const int c = std::getc(stdin);
-  if (c != EOF) return c;
-  if (std::ferror(stdin) != 0) return read_failure;
-  std::clearerr(stdin);
-  return end_of_stream;
-}
-
-bool put_back(standard_stream stream, int byte) {
-  return stream == standard_stream::input && std::ungetc(byte, stdin) != EOF;
+int getc_of_standard_input() {
+  return std::getc(stdin);
 }
 
 // In text mode the runtime writes each LF as CR LF and counts only the bytes it was given.

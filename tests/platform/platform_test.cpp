@@ -1,5 +1,6 @@
-// The platform as the program sees it: which standard input is a regular file, and the write
-// loop that makes each write of the POSIX and Windows outputs whole.
+// The platform as the program sees it: which standard input is a regular file, the read loop
+// that reads standard input again after an interrupted read, and the write loop that makes
+// each write of the POSIX and Windows outputs whole.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/descriptor_output.h"
+#include "platform/stream_input.h"
 #include "support/platform_streams.h"
 #include "support/streams.h"
 
@@ -30,6 +32,52 @@ TEST(platform, OnlyRegularFileIsRegular) {
     std::fclose(stream);
   }
 }
+
+// A stream whose reads answer in turn: a byte, platform::end_of_stream, or
+// platform::read_failure with the errno that goes with it. Past its answers it is at its end.
+struct scripted_input {
+  std::vector<int> answers;
+  std::vector<int> errors;
+  std::size_t calls = 0;
+
+  int operator()() {
+    const std::size_t call = calls++;
+    if (call >= answers.size()) return platform::end_of_stream;
+    errno = errors[call];
+    return answers[call];
+  }
+};
+
+struct read_case {
+  const char* name;
+  std::vector<int> answers;
+  std::vector<int> errors;
+  int result;
+  std::size_t calls;
+};
+
+class read_loop : public ::testing::TestWithParam<read_case> {};
+
+TEST_P(read_loop, InterruptedReadIsReadAgain) {
+  scripted_input input{GetParam().answers, GetParam().errors};
+  EXPECT_EQ(platform::read_through_interrupts(std::ref(input)), GetParam().result);
+  EXPECT_EQ(input.calls, GetParam().calls);
+}
+
+constexpr int failure = platform::read_failure;
+constexpr int end = platform::end_of_stream;
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, read_loop,
+    ::testing::Values(
+        read_case{"Byte", {'a'}, {0}, 'a', 1},
+        read_case{"InterruptedThenByte", {failure, failure, 'a'}, {EINTR, EINTR, 0}, 'a', 3},
+        read_case{"InterruptedThenEnd", {failure, end}, {EINTR, 0}, end, 2},
+        read_case{"RefusedIsFailure", {failure, 'a'}, {EIO, 0}, failure, 1},
+        read_case{"InterruptedThenRefused", {failure, failure}, {EINTR, EBADF}, failure, 2},
+        // An end says nothing of errno, which may still hold an old EINTR.
+        read_case{"EndWithOldErrnoIsEnd", {end, 'a'}, {EINTR, 0}, end, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A descriptor that takes at most what each of its answers says: a count (a short write if
 // less than asked), 0, or -1 with the errno that follows it.
@@ -76,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         write_case{"ShortWritesGoOn", {2, 1, 3}, {0, 0, 0}, true, "salad\n"},
         write_case{"InterruptedIsMadeAgain", {-1, 4, -1, 9}, {EINTR, 0, EINTR, 0}, true, "salad\n"},
         write_case{"RefusedAfterPart", {4, -1}, {0, ENOSPC}, false, "sala"},
-        write_case{"NothingTakenIsRefusal", {3, 0}, {0, 0}, false, "sal"}),
+        write_case{"NothingTakenIsRefusal", {3, 0}, {0, 0}, false, "sal"},
+        // The errno of the interruption is still EINTR when the next write takes nothing.
+        write_case{"InterruptedThenNothingTakenIsRefusal", {-1, 0}, {EINTR, EINTR}, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Byte reads with one byte of put-back on standard input's C stream, for the POSIX and the
+// Windows platform alike.
+#include "platform/stream_input.h"
+
+#include <cstdio>
+
+namespace saladorium::platform {
+
+int take_input_byte() {
+  const int c = getc_of_standard_input();
+  if (c != EOF) return c;
+  const bool failed = std::ferror(stdin) != 0;
+  std::clearerr(stdin);
+  return failed ? read_failure : end_of_stream;
+}
+
+int read_byte(standard_stream stream) {
+  if (stream != standard_stream::input) return read_failure;
+  return read_through_interrupts(take_input_byte);
+}
+
+bool put_back(standard_stream stream, int byte) {
+  return stream == standard_stream::input && std::ungetc(byte, stdin) != EOF;
+}
+
+}  // namespace saladorium::platform
