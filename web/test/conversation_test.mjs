@@ -6,11 +6,13 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { runInNewContext } from 'node:vm';
 
-// The script as the page loads it: its functions become the globals of a fresh context.
+// The script as the page loads it: its functions become the globals of a fresh context. The
+// context has `process` with its environment too, which the page never reads but a mutation
+// tool switches its planted faults on by.
 const page = {};
 runInNewContext(readFileSync(new URL('../conversation.js', import.meta.url), 'utf8') +
   ';Object.assign(page, { END_OF_INPUT, bytesOf, textOf, createAnswers, pasteInto, questionIn,' +
-  ' endInWords, createRingReader });', { page, TextEncoder });
+  ' endInWords, createRingReader });', { page, TextEncoder, process: { env: process.env } });
 
 // A value made in the script's context, as a value of this one (arrays and records of another
 // context never equal ours strictly).
@@ -36,6 +38,7 @@ test('each sent piece becomes its bytes, in order, and is echoed when its first 
     { sent: [['é', '\n']], bytes: [0xe9, 10], echoes: ['é\n'] },
     { sent: [['🍓', '']], bytes: [0xf0, 0x9f, 0x8d, 0x93], echoes: ['🍓'] },
     { sent: [['€', '']], bytes: [0xe2, 0x82, 0xac], echoes: ['€'] },
+    { sent: [['Ā', '']], bytes: [0xc4, 0x80], echoes: ['Ā'] },
   ];
   for (const row of rows) {
     const echoes = [];
@@ -72,6 +75,15 @@ test('a read that waits is answered by the next piece sent', async () => {
   const waitingForEnd = answers.read();
   answers.endInput();
   assert.equal(await waitingForEnd, page.END_OF_INPUT);
+});
+
+test('after a read that waited, the pieces sent next lose no byte', async () => {
+  const answers = page.createAnswers(() => {});
+  const waiting = answers.read();
+  answers.send('ab', '\n');
+  answers.send('3', '\n');
+  assert.equal(await waiting, 97);
+  assert.deepEqual(await readBytes(answers, 3), [98, 10, 51]);
 });
 
 test('nothing sent, nothing read: an empty Ctrl-D piece is not a piece', async () => {
@@ -115,6 +127,7 @@ test('the end of a run in words', () => {
 test('the ring is read from the listing and the announcements, in any pieces', () => {
   const written = 'WELCOME\n\n The fruits in the list are:\nBANANA\nKIWI\nLIME\n\nWhat? \n' +
     'KIWI was added to the fruit salad.\nBANANA was added to the fruit salad.\n' +
+    'KIWI was added to the fruit salad. Or was it?\n' +
     'LIME was the last fruit, and it was added to the fruit salad.\n\nThis program terminated.\n';
   const expected = ['fruit BANANA', 'fruit KIWI', 'fruit LIME', 'listed', 'added KIWI false',
                     'added BANANA false', 'added LIME true'];
