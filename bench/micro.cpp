@@ -8,10 +8,10 @@
 
 #include "console/number_reader.h"
 #include "console/output.h"
+#include "platform/memory.h"
 #include "salad/fruit.h"
 #include "salad/josephus.h"
 #include "salad/ring.h"
-#include "support/memory_platform.h"
 
 namespace saladorium {
 namespace {

@@ -17,13 +17,17 @@ constexpr int form_feed = '\f';
 
 int getc() {
   const int c = platform::read_byte(platform::standard_stream::input);
-  if (c == platform::read_failure) throw device_error(SALADORIUM_HERE);
+  if (c == platform::read_failure) {
+    throw device_error(SALADORIUM_HERE, platform::last_system_error());
+  }
   return c == platform::end_of_stream ? end_of_input : c;
 }
 
 void ungetc(int c) {
   if (c == end_of_input) return;
-  if (!platform::put_back(platform::standard_stream::input, c)) throw device_error(SALADORIUM_HERE);
+  if (!platform::put_back(platform::standard_stream::input, c)) {
+    throw device_error(SALADORIUM_HERE, platform::last_system_error());
+  }
 }
 
 int get() {

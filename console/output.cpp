@@ -24,7 +24,9 @@ constexpr std::size_t longest_single_write = 128;
 
 // Writes `size` bytes at `data` on `file`'s stream. Raises device_error if it refuses them.
 void write_checked(const output_file& file, const char* data, std::size_t size) {
-  if (!platform::write_bytes(file.stream, data, size)) throw device_error(SALADORIUM_HERE);
+  if (!platform::write_bytes(file.stream, data, size)) {
+    throw device_error(SALADORIUM_HERE, platform::last_system_error());
+  }
 }
 
 }  // namespace

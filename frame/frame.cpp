@@ -63,14 +63,14 @@ void set_up_standard_files() {
   standard_error = output_file{standard_stream::error, 1};
   standard_output = output_file{standard_stream::output, 1};
   standard_input = input_file{platform::is_regular_file(standard_stream::input)};
-  if (!set_up) throw device_error(SALADORIUM_HERE);
+  if (!set_up) throw device_error(SALADORIUM_HERE, platform::last_system_error());
 }
 
 // Closes the platform's standard output, so that a write error that the system reports only
 // at close (a full quota, a network file system) is not lost. Raises device_error if refused.
 void close_platform_output() {
   if (!platform::close_output(platform::standard_stream::output)) {
-    throw device_error(SALADORIUM_HERE);
+    throw device_error(SALADORIUM_HERE, platform::last_system_error());
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/errors.h"
+#include "console/errors.h"
 #include "platform/platform.h"
 
 namespace saladorium {

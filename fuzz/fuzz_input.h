@@ -12,7 +12,7 @@
 
 #include "console/input.h"
 #include "console/output.h"
-#include "support/memory_platform.h"
+#include "platform/memory.h"
 
 namespace saladorium::fuzzing {
 

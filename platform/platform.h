@@ -49,6 +49,11 @@ int read_byte(standard_stream stream);
 // reports only at close reaches the program. Returns false if the system refused the close.
 [[nodiscard]] bool close_output(standard_stream stream);
 
+// The system's own number for why the last of the calls above that failed was refused (errno,
+// which the C runtime sets on Windows too), or 0 where the platform has none. Asked right after
+// the failure, before any other call.
+int last_system_error();
+
 // A flag that a fault handler may read: written by the program, read asynchronously.
 using signal_flag = volatile std::sig_atomic_t;
 

@@ -1,7 +1,9 @@
 // Byte reads with one byte of put-back on standard input's C stream, for the POSIX and the
-// Windows platform alike.
+// Windows platform alike, and the number of the system's reason for a refusal, which these
+// reads and the writes and closes of descriptor_output.cpp all leave in errno.
 #include "platform/stream_input.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace saladorium::platform {
@@ -21,6 +23,10 @@ int read_byte(standard_stream stream) {
 
 bool put_back(standard_stream stream, int byte) {
   return stream == standard_stream::input && std::ungetc(byte, stdin) != EOF;
+}
+
+int last_system_error() {
+  return errno;
 }
 
 }  // namespace saladorium::platform

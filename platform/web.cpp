@@ -108,6 +108,11 @@ bool catch_faults(fault_handler handler) {
   return true;
 }
 
+// The page's calls do not fail for a reason of the system's.
+int last_system_error() {
+  return 0;
+}
+
 // The page's Content-Security-Policy confines the program already: it can reach nothing but
 // the page's own functions.
 bool confine() {

@@ -5,8 +5,8 @@
 #include <cassert>
 #include <new>
 
+#include "console/errors.h"
 #include "console/output.h"
-#include "platform/errors.h"
 
 namespace saladorium {
 

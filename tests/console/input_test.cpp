@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/errors.h"
+#include "platform/memory.h"
 #include "support/console_test.h"
-#include "support/memory_platform.h"
 
 namespace saladorium {
 namespace {
@@ -116,6 +116,7 @@ TEST_F(input, RefusedReadOrPutBackIsDeviceError) {
     } catch (const device_error& failure) {
       EXPECT_TRUE(std::regex_match(failure.message, std::regex(R"(input\.cpp:[0-9]+)")))
           << failure.message;
+      EXPECT_EQ(failure.system_error, testing::memory.refusal_reason);
     }
   }
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/errors.h"
+#include "platform/memory.h"
 #include "support/console_test.h"
-#include "support/memory_platform.h"
 
 namespace saladorium {
 namespace {
@@ -80,6 +80,7 @@ TEST_F(writing, RefusedWriteIsDeviceErrorColumnUnchanged) {
         ADD_FAILURE() << "a refused write went unnoticed";
       } catch (const device_error& failure) {
         EXPECT_TRUE(std::string(failure.message).starts_with("output.cpp:")) << failure.message;
+        EXPECT_EQ(failure.system_error, testing::memory.refusal_reason);
       }
       EXPECT_EQ(standard_output.col, 5U);
     }

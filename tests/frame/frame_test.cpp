@@ -33,7 +33,7 @@ TEST(report, FullNamesOfEveryKind) {
   EXPECT_STREQ(program_error().name, "PROGRAM_ERROR");
   EXPECT_STREQ(end_error("").name, "SALADORIUM.CONSOLE.END_ERROR");
   EXPECT_STREQ(data_error().name, "SALADORIUM.CONSOLE.DATA_ERROR");
-  EXPECT_STREQ(device_error("").name, "SALADORIUM.CONSOLE.DEVICE_ERROR");
+  EXPECT_STREQ(device_error("", 0).name, "SALADORIUM.CONSOLE.DEVICE_ERROR");
 }
 
 TEST(report, CutToItsRoom) {

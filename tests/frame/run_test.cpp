@@ -9,7 +9,7 @@
 
 #include "dialogue/saladorium.h"
 #include "frame/frame.h"
-#include "support/memory_platform.h"
+#include "platform/memory.h"
 #include "support/transcript.h"
 
 namespace saladorium {
@@ -52,6 +52,16 @@ TEST(run, ConfinedBeforeReadingOrRunsOnWithout) {
       EXPECT_TRUE(memory.confined->faults_caught);
     }
   }
+}
+
+// Where the fault handlers get no stack of their own, they are still installed, and the run
+// goes on.
+TEST(run, RefusedFaultStackKeepsTheHandler) {
+  testing::reset_memory_platform();
+  memory.refuses_fault_stack = true;
+  EXPECT_EQ(run_apple_3(), 0);
+  EXPECT_EQ(written_on(standard_stream::output), testing::apple_3_run());
+  EXPECT_NE(memory.fault_handler, nullptr);
 }
 
 // A close that fails is no success: a refused close of standard output ends in the report and

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/memory_platform.h"
-#include "support/streams.h"  // input_kind
+#include "platform/memory.h"
 
 namespace saladorium::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace saladorium::testing {
+#include "platform/memory.h"  // input_kind
 
-enum class input_kind { regular_file, pipe };
+namespace saladorium::testing {
 
 // A stream that reads `text`: a temporary regular file, or the read end of a pipe whose write
 // end is already closed (so `text` must fit in the pipe's buffer).

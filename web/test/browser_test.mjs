@@ -165,15 +165,20 @@ async function waitForCount(page, mark, count = 1) {
 const waitForEnd = (page) => page.waitForFunction(
   () => document.body.dataset.status !== undefined, { timeout: 20000 });
 
-// What the page shows once a run ended: the conversation, and the status in words and as a
-// number.
+// `text` with the source line of each report as LINE (`input.cpp:LINE`), as the Linux runs keep
+// it: moving a line of the source changes no conversation.
+const withoutSourceLines = (text) => text.replace(/\.cpp:[0-9]+$/gm, '.cpp:LINE');
+
+// What the page shows once a run ended: the conversation (with its reports' source lines as
+// LINE), and the status in words and as a number.
 async function ended(page) {
   await waitForEnd(page);
-  return page.evaluate(() => ({
+  const run = await page.evaluate(() => ({
     screen: document.getElementById('log').textContent,
     status: Number(document.body.dataset.status),
     shown: document.getElementById('status').textContent,
   }));
+  return { ...run, screen: withoutSourceLines(run.screen) };
 }
 
 // The transcript that Save transcript saves, downloaded as a visitor's click downloads it.
@@ -232,7 +237,7 @@ async function checkConversation(t, c) {
     assert.equal(run.screen, expected, 'the conversation differs from the Linux run');
     assert.equal(run.status, status);
     assert.equal(run.shown, endInWords[status]);
-    if (c.transcript) assert.equal(await savedTranscript(t.page), expected);
+    if (c.transcript) assert.equal(withoutSourceLines(await savedTranscript(t.page)), expected);
   }
 }
 

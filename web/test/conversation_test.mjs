@@ -128,6 +128,7 @@ test('the ring is read from the listing and the announcements, in any pieces', (
   const written = 'WELCOME\n\n The fruits in the list are:\nBANANA\nKIWI\nLIME\n\nWhat? \n' +
     'KIWI was added to the fruit salad.\nBANANA was added to the fruit salad.\n' +
     'KIWI was added to the fruit salad. Or was it?\n' +
+    'LIME was the last fruit, and it was added to the fruit salad. Or was it?\n' +
     'LIME was the last fruit, and it was added to the fruit salad.\n\nThis program terminated.\n';
   const expected = ['fruit BANANA', 'fruit KIWI', 'fruit LIME', 'listed', 'added KIWI false',
                     'added BANANA false', 'added LIME true'];

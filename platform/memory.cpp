@@ -1,5 +1,5 @@
 // The memory platform's side of platform/platform.h.
-#include "support/memory_platform.h"
+#include "platform/memory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,8 +50,14 @@ bool is_regular_file(standard_stream stream) {
   return stream == standard_stream::input && memory.input_is_regular_file;
 }
 
+// Makes the planted refusal's reason the one that last_system_error gives.
+void note_refusal() {
+  memory.last_reason = memory.refusal_reason;
+}
+
 int read_byte(standard_stream stream) {
   if (stream != standard_stream::input || memory.reads++ == memory.failing_read) {
+    note_refusal();
     return read_failure;
   }
   if (memory.pushed_back) {
@@ -72,6 +78,7 @@ int read_byte(standard_stream stream) {
 bool put_back(standard_stream stream, int byte) {
   if (stream != standard_stream::input || memory.put_backs++ == memory.failing_put_back ||
       memory.pushed_back) {
+    note_refusal();
     return false;
   }
   memory.pushed_back = byte;
@@ -84,18 +91,25 @@ bool write_bytes(standard_stream stream, const char* data, std::size_t size) {
   memory.write_sizes.push_back(size);
   const std::size_t taken = fails ? std::min(size, memory.failing_write.taken) : size;
   memory.written[static_cast<std::size_t>(stream)].append(data, taken);
+  if (fails) note_refusal();
   return !fails;
 }
 
 bool close_output(standard_stream stream) {
   if (stream == standard_stream::input) return false;
   memory.closed.push_back(stream);
-  return !memory.refuses_close[static_cast<std::size_t>(stream)];
+  const bool refuses = memory.refuses_close[static_cast<std::size_t>(stream)];
+  if (refuses) note_refusal();
+  return !refuses;
+}
+
+int last_system_error() {
+  return memory.last_reason;
 }
 
 bool catch_faults(fault_handler handler) {
   memory.fault_handler = handler;
-  return true;
+  return !memory.refuses_fault_stack;
 }
 
 bool confine() {

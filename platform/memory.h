@@ -1,10 +1,12 @@
-// The platform in memory, for the unit tests of the layers above it: standard input is a
-// script of bytes, and every byte written on an output is kept. Each way in which a real
-// platform can fail is planted here by number: a read, a write (refused whole, or after part
-// of it went out), a put-back, a close. It implements every call of platform/platform.h, so a
-// test program that links it takes nothing from the real platform's library.
-#ifndef SALADORIUM_TESTS_SUPPORT_MEMORY_PLATFORM_H_
-#define SALADORIUM_TESTS_SUPPORT_MEMORY_PLATFORM_H_
+// The platform's fourth side, in memory, for the unit tests of the layers above it, the fuzz
+// targets and the microbenchmarks; the program never links it. Standard input is a script of
+// bytes, and every byte written on an output is kept. Each way in which a real platform can
+// fail is planted here by number, with the system's error number that goes with it: a read, a
+// write (refused whole, or after part of it went out), a put-back, a close, the alternate
+// stack of catch_faults, the confinement. It implements every call of platform/platform.h, so
+// a test program that links it takes nothing from the real platform's library.
+#ifndef SALADORIUM_PLATFORM_MEMORY_H_
+#define SALADORIUM_PLATFORM_MEMORY_H_
 
 #include <array>
 #include <cstddef>
@@ -16,6 +18,9 @@
 #include "platform/platform.h"
 
 namespace saladorium::testing {
+
+// What a test's standard input stands for: a regular disk file, or anything else (a pipe).
+enum class input_kind { regular_file, pipe };
 
 // No call of that kind fails.
 inline constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
@@ -38,7 +43,10 @@ struct memory_platform {
   write_failure failing_write = {};
   std::array<bool, 3> refuses_close = {};  // by standard_stream
   bool refuses_set_up = false;
+  bool refuses_fault_stack = false;
   bool refuses_confinement = false;
+  int refusal_reason = 5;  // the system's number that each refusal gives (EIO on Linux)
+  int last_reason = 0;     // what last_system_error answers
 
   // Where reading stands, and the byte put back.
   std::size_t piece = 0;
@@ -52,6 +60,7 @@ struct memory_platform {
   std::array<std::string, 3> written = {};
   std::vector<std::size_t> write_sizes = {};
   std::vector<platform::standard_stream> closed = {};
+  // The handler that catch_faults was given, kept also when the stack was refused.
   platform::fault_handler fault_handler = nullptr;
   // When the process was confined: the reads made before, and whether faults were caught by
   // then; nothing if it was not.
@@ -80,4 +89,4 @@ const std::string& written_on(platform::standard_stream stream);
 
 }  // namespace saladorium::testing
 
-#endif  // SALADORIUM_TESTS_SUPPORT_MEMORY_PLATFORM_H_
+#endif  // SALADORIUM_PLATFORM_MEMORY_H_
