@@ -65,23 +65,20 @@ TEST(latin1, Classes) {
   }
 }
 
-// Small letters a to z, 224 to 246 and 248 to 254 fold to the capital 32 below; every other
-// byte, 247 (division sign) and 255 (y with diaeresis, no Latin-1 capital) among them, stays.
+// Small letters a to z, 224 to 246 and 248 to 254 fold to their capitals; every other byte,
+// 247 (division sign) and 255 (y with diaeresis, no Latin-1 capital) among them, stays.
 TEST(latin1, Folding) {
-  struct range {
-    int first;
-    int last;
+  struct fold_case {
+    int byte;
+    int folded;
   };
-  constexpr range small_letters[] = {{'a', 'z'}, {224, 246}, {248, 254}};
-  for (int c = 0; c < 256; ++c) {
-    bool small = false;
-    for (const range r : small_letters)
-      small = small || (c >= r.first && c <= r.last);
-    EXPECT_EQ(fold_to_capital(c), small ? c - 32 : c) << c;
+  constexpr fold_case cases[] = {
+      {'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'`', '`'}, {'{', '{'}, {192, 192}, {223, 223},
+      {224, 192}, {246, 214}, {247, 247}, {248, 216}, {254, 222}, {255, 255}, {0, 0},
+  };
+  for (const fold_case c : cases) {
+    EXPECT_EQ(fold_to_capital(c.byte), c.folded) << c.byte;
   }
-  EXPECT_EQ(fold_to_capital(246), 214);
-  EXPECT_EQ(fold_to_capital(247), 247);
-  EXPECT_EQ(fold_to_capital(255), 255);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       read_case{repeated("", 252, '0', "1E+\n"), "data_error", "\n"},
                       read_case{repeated("", 253, '0', "1E\n"), "data_error", "\n"},
                       read_case{repeated("", 253, '0', "1_\n"), "data_error", "\n"},
+                      read_case{repeated("", 253, '0', "1#\n"), "data_error", "\n"},
                       read_case{repeated("1E", 251, '0', "_\n"), "data_error", "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(ended, number_reader,

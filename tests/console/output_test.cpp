@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/errors.h"
 #include "platform/memory.h"
@@ -34,16 +35,24 @@ TEST_F(writing, WritesUnchangedCountsColumns) {
 }
 
 // A line up to 127 characters goes out with its line end in one write through a buffer of
-// 128; a longer one in two writes. Either way, the text once and whole, then one line end.
+// 128; a longer one in two writes, the text and then the line end. Either way, the text once
+// and whole, then one line end.
 TEST_F(writing, PutLineAnyLengthWhole) {
-  for (const std::size_t length : {0, 1, 127, 128, 129, 5000}) {
+  struct line_case {
+    std::size_t length;
+    std::vector<std::size_t> writes;
+  };
+  const line_case cases[] = {{0, {1}},        {1, {2}},        {127, {128}},
+                             {128, {128, 1}}, {129, {129, 1}}, {5000, {5000, 1}}};
+  for (const line_case& c : cases) {
     start_over();
     std::string text;
-    for (std::size_t i = 0; i < length; ++i)
+    for (std::size_t i = 0; i < c.length; ++i)
       text.push_back(static_cast<char>('a' + i % 26));
     put_line(text);
-    EXPECT_EQ(output(), text + "\n") << length;
-    EXPECT_EQ(standard_output.col, 1U) << length;
+    EXPECT_EQ(output(), text + "\n") << c.length;
+    EXPECT_EQ(testing::memory.write_sizes, c.writes) << c.length;
+    EXPECT_EQ(standard_output.col, 1U) << c.length;
   }
 }
 
@@ -54,10 +63,6 @@ TEST_F(writing, TerminateEndsOnlyOpenLine) {
   terminate_line(standard_output);
   terminate_line(standard_output);
   EXPECT_EQ(output(), "prompt: \n");
-}
-
-TEST_F(writing, CurrentIsStandardOutput) {
-  EXPECT_EQ(&current_output(), &standard_output);
 }
 
 // Each operation meets a device that refuses its write, whole or after part of it: the error

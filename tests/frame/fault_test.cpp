@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "support/fault_cases.h"
+#include "support/fault_report.h"
 #include "support/launcher.h"
 #include "support/process.h"
 #include "support/terminal.h"
@@ -72,13 +73,7 @@ TEST_P(committed_fault, Reported) {
       run.err.find("illegal instruction") != std::string::npos) {
     GTEST_SKIP() << "qemu-user delivers MIPS's division-by-zero trap as SIGTRAP, not SIGFPE";
   }
-  EXPECT_EQ(run.out, "");
-  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "..." + std::string.
-  std::string report = "\n";
-  report += GetParam().report;
-  report += "\n";
-  EXPECT_EQ(run.err, report);
-  EXPECT_EQ(run.exit_status, 1);
+  expect_fault_reported(run, GetParam(), "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(faults, committed_fault, ::testing::ValuesIn(committed_faults));
@@ -98,9 +93,7 @@ TEST(faults, ForbiddenCallReported) {
   if (emulated()) GTEST_SKIP() << "qemu-user refuses the filter";
   if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
   const run_result run = run_program("f", {.program = SALADORIUM_FAULTY_PROGRAM});
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "\nraised PROGRAM_ERROR : forbidden system call\n");
-  EXPECT_EQ(run.exit_status, 1);
+  expect_fault_reported(run, {"f", "raised PROGRAM_ERROR : forbidden system call"}, "\n");
 }
 
 TEST(faults, NoMemoryForTheRing) {
@@ -110,19 +103,19 @@ TEST(faults, NoMemoryForTheRing) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-struct fault_case {
+struct signal_case {
   int signal_number;
   const char* report;
 };
 
 TEST(faults, FaultWhileWaitingReported) {
-  const fault_case cases[] = {
+  const signal_case cases[] = {
       {SIGSEGV, "raised STORAGE_ERROR : stack overflow or invalid memory access"},
       {SIGBUS, "raised STORAGE_ERROR : bus error"},
       {SIGFPE, "raised CONSTRAINT_ERROR : arithmetic fault"},
       {SIGILL, "raised PROGRAM_ERROR : illegal instruction"},
   };
-  for (const fault_case& c : cases) {
+  for (const signal_case& c : cases) {
     SCOPED_TRACE(c.report);
     terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
     ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): "));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "support/fault_cases.h"
+#include "support/fault_report.h"
 #include "support/process.h"
 #include "support/transcript.h"
 
@@ -117,13 +118,7 @@ TEST_P(committed_fault, Reported) {
     GTEST_SKIP() << "wine ends a stack overflow itself (status " << run.exit_status
                  << ", standard error " << ::testing::PrintToString(run.err) << ")";
   }
-  EXPECT_EQ(run.out, "");
-  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "..." + std::string.
-  std::string report = "\r\n";
-  report += GetParam().report;
-  report += "\r\n";
-  EXPECT_EQ(run.err, report);
-  EXPECT_EQ(run.exit_status, 1);
+  expect_fault_reported(run, GetParam(), "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(windows, committed_fault, ::testing::ValuesIn(committed_faults));

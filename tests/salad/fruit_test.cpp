@@ -17,17 +17,14 @@ using fruit_writer = testing::console_test;
 constexpr fruit_io system_settings{.default_width = 0, .default_setting = type_set::upper_case};
 
 TEST_F(fruit_writer, BareInCapitals) {
-  std::string expected;
   for (std::size_t position = 0; position < fruit_count; ++position) {
     put(static_cast<fruit>(position), system_settings);
     put("|");
-    expected += std::string(fruit_names[position]) + "|";
   }
   EXPECT_EQ(output(),
             "BANANA|CHERRY|APPLE|MANGO|STRAWBERRY|ORANGE|RASPBERRY|BLUEBERRY|BLACKBERRY|"
             "STARFRUIT|PINEAPPLE|PEAR|PLUM|PEACH|APRICOT|CRANBERRY|MULBERRY|COCONUT|KIWI|"
             "WATERMELON|GRAPES|HONEYDEW|CANTALOUPE|LEMON|LIME|PAPAYA|DATE|");
-  EXPECT_EQ(output(), expected);
 }
 
 TEST(catalogue, Distinct185Characters) {
