@@ -5,7 +5,8 @@
 # stack that cannot be executed. Each is tried at configure time, so a target that lacks one
 # still builds with the rest. Each is added only where the builder's own flags (CXXFLAGS,
 # LDFLAGS, CMAKE_POSITION_INDEPENDENT_CODE) say nothing about it: a packager's choice, to turn
-# one off or to make it stronger, is theirs.
+# one off or to make it stronger, is theirs. They go on the project's own targets
+# (saladorium_own_flags), not on code of others built here.
 option(SALADORIUM_HARDEN "Build with the protections that the target accepts" ON)
 if(NOT SALADORIUM_HARDEN OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
@@ -61,8 +62,8 @@ foreach(flag IN LISTS saladorium_compile_protections)
   string(MAKE_C_IDENTIFIER "SALADORIUM_ACCEPTS${flag}" accepted)
   check_cxx_compiler_flag(${flag} ${accepted})
   if(${accepted})
-    add_compile_options(${flag})
-    add_link_options(${flag})
+    target_compile_options(saladorium_own_flags INTERFACE ${flag})
+    target_link_options(saladorium_own_flags INTERFACE ${flag})
   endif()
 endforeach()
 
@@ -82,7 +83,7 @@ foreach(flag IN LISTS saladorium_linker_protections)
   string(MAKE_C_IDENTIFIER "SALADORIUM_LINKER_ACCEPTS${flag}" accepted)
   check_linker_flag(CXX "LINKER:${flag}" ${accepted})
   if(${accepted})
-    add_link_options("LINKER:${flag}")
+    target_link_options(saladorium_own_flags INTERFACE "LINKER:${flag}")
   endif()
 endforeach()
 
@@ -101,7 +102,8 @@ unset(CMAKE_REQUIRED_QUIET)
 unset(CMAKE_REQUIRED_FLAGS)
 saladorium_user_sets("-[DU] ?_FORTIFY_SOURCE" saladorium_user_fortify)
 if(SALADORIUM_FORTIFY_UNSET AND NOT saladorium_user_fortify)
-  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_compile_definitions(saladorium_own_flags INTERFACE
+                             $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
   message(STATUS "Fortified library calls: _FORTIFY_SOURCE=2 in optimised builds")
 else()
   message(STATUS "Fortified library calls: as the compiler or CXXFLAGS define them")

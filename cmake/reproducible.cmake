@@ -4,8 +4,8 @@
 # project's own repository (a source folder at the top of its work tree, not one inside a
 # packager's repository); else the time that an unpacked release archive gives its top
 # CMakeLists.txt.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+target_compile_options(saladorium_own_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                       -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 
 # Whether the source folder is the top of its own git work tree. There, the build is made
 # again when a commit moves HEAD, so that the date and the version follow the commit.
