@@ -34,16 +34,21 @@ endif()
 
 include(GNUInstallDirs)
 # Before anything is installed, the folders of the install that do not exist yet are noted in
-# the build folder, so that the uninstall target removes only what the install made.
+# the build folder, so that the uninstall target removes only what the install made. CPack's
+# own installs into its staging folder (under _CPack_Packages) are no install to undo.
 install(CODE "
-  foreach(folder IN ITEMS \"${CMAKE_INSTALL_BINDIR}\" \"${CMAKE_INSTALL_MANDIR}/man1\"
-                          \"${CMAKE_INSTALL_DOCDIR}\")
-    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-    while(NOT EXISTS \"\${path}\")
-      file(APPEND \"${PROJECT_BINARY_DIR}/install_made_folders.txt\" \"\${path}\\n\")
-      get_filename_component(path \"\${path}\" DIRECTORY)
-    endwhile()
-  endforeach()")
+  string(FIND \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"${PROJECT_BINARY_DIR}/_CPack_Packages/\"
+         staged)
+  if(NOT staged EQUAL 0)
+    foreach(folder IN ITEMS \"${CMAKE_INSTALL_BINDIR}\" \"${CMAKE_INSTALL_MANDIR}/man1\"
+                            \"${CMAKE_INSTALL_DOCDIR}\")
+      set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+      while(NOT EXISTS \"\${path}\")
+        file(APPEND \"${PROJECT_BINARY_DIR}/install_made_folders.txt\" \"\${path}\\n\")
+        get_filename_component(path \"\${path}\" DIRECTORY)
+      endwhile()
+    endforeach()
+  endif()")
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
   COMMENT "Removing what cmake --install put in place" VERBATIM)
