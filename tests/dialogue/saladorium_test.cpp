@@ -1,5 +1,5 @@
-// The conversation, run in-process on real streams: the whole output for valid answers, the
-// invalid-input message for refused ones, and which errors it lets through.
+// The conversation, run in-process on the memory platform: the whole output for valid
+// answers, the invalid-input message for refused ones, and which errors it lets through.
 #include "dialogue/saladorium.h"
 
 #include <gtest/gtest.h>
