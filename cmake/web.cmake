@@ -8,13 +8,14 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Makes `target` a program that the page can run: `create_<target>()` makes a fresh instance,
-# whose main the page calls and awaits.
+# Makes `target` a program that the page can run: `create_saladorium()` makes a fresh instance,
+# whose main the page calls and awaits. The test builds have the same name, so that the tests
+# serve each in the program's place, as saladorium.js.
 function(saladorium_web_program target)
   target_link_options(${target} PRIVATE
     -sASYNCIFY
     -sMODULARIZE=1
-    -sEXPORT_NAME=create_${target}
+    -sEXPORT_NAME=create_saladorium
     -sINVOKE_RUN=0
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web

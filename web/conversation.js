@@ -1,139 +1,155 @@
 // The page's side of the conversation, without the page: the answers that the visitor sends and
 // the program reads, the question that labels the answer field, the ring that the program's
 // own listing and announcements describe, and the end of a run in words. page.js puts these on
-// the page; web/test/conversation_test.mjs drives them from node, with no browser.
+// the page; web/test/conversation_test.mjs drives them from node, with no browser. Published
+// as one object, saladoriumConversation.
 'use strict';
 
-// What a read hands over at an end of input, among the bytes 0 to 255.
-const END_OF_INPUT = -1;
+const saladoriumConversation = (() => {
 
-// The bytes that the program reads for `text`: a character up to 255 is one byte (Latin-1, as
-// the program's own output is shown), any other is its UTF-8 bytes.
-function bytesOf(text) {
-  const bytes = [];
-  for (const character of text) {
-    const code = character.codePointAt(0);
-    if (code <= 0xff) bytes.push(code);
-    else bytes.push(...new TextEncoder().encode(character));
-  }
-  return bytes;
-}
+  // What a read hands over at an end of input, among the bytes 0 to 255.
+  const END_OF_INPUT = -1;
 
-// The text that the program's bytes stand for, one character per byte, as bytesOf reads it.
-function textOf(bytes) {
-  let text = '';
-  for (const byte of bytes) text += String.fromCharCode(byte);
-  return text;
-}
-
-// The answers sent and not yet read. A piece (a line with its line end, characters sent
-// without one, or an end of input) is echoed with `echo(text)` when the program starts to read
-// it, so that an answer typed ahead shows after the question it answers, as a console's input
-// does when the program reads a file.
-function createAnswers(echo) {
-  const pieces = [];  // each sent piece not yet begun: { text, bytes }
-  let bytes = [];  // what is left of the piece being read
-  let waiting = null;  // the resolve of a read that waits for a piece
-
-  function takeByte() {
-    if (bytes.length === 0) {
-      const piece = pieces.shift();
-      echo(piece.text);
-      bytes = piece.bytes;
+  // The bytes that the program reads for `text`: a character up to 255 is one byte (Latin-1, as
+  // the program's own output is shown), any other is its UTF-8 bytes.
+  function bytesOf(text) {
+    const bytes = [];
+    for (const character of text) {
+      const code = character.codePointAt(0);
+      if (code <= 0xff) bytes.push(code);
+      else bytes.push(...new TextEncoder().encode(character));
     }
-    return bytes.shift();
+    return bytes;
   }
 
-  function sendPiece(text, pieceBytes) {
-    pieces.push({ text, bytes: pieceBytes });
-    if (waiting !== null) {
-      const resolve = waiting;
-      waiting = null;
-      resolve(takeByte());
-    }
+  // The text that the program's bytes stand for, one character per byte, as bytesOf reads it.
+  function textOf(bytes) {
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return text;
   }
 
-  return {
-    // Sends `text` and then `ending` (a line end, or nothing as Ctrl-D after some characters).
-    send(text, ending) {
-      const piece = text + ending;
-      if (piece !== '') sendPiece(piece, bytesOf(piece));
-    },
-    // Sends an end of input, after which the program may read on.
-    endInput() {
-      sendPiece('', [END_OF_INPUT]);
-    },
-    // The next byte (0 to 255, or END_OF_INPUT), once there is one.
-    read() {
-      if (bytes.length > 0 || pieces.length > 0) return Promise.resolve(takeByte());
-      return new Promise((resolve) => {
-        waiting = resolve;
-      });
-    },
-  };
-}
+  // The answers sent and not yet read. A piece (a line with its line end, characters sent
+  // without one, or an end of input) is echoed with `echo(text)` when the program starts to read
+  // it, so that an answer typed ahead shows after the question it answers, as a console's input
+  // does when the program reads a file.
+  function createAnswers(echo) {
+    const pieces = [];  // each sent piece not yet begun: { text, bytes }
+    let bytes = [];  // what is left of the piece being read
+    let waiting = null;  // the resolve of a read that waits for a piece
 
-// What a paste into the answer field makes of it: the field held `before` and `after` around
-// the selection that `pasted` replaces. Each whole line is sent in turn; `rest` stays in the
-// field, with the caret at `caret`.
-function pasteInto(before, pasted, after) {
-  const parts = (before + pasted + after).split(/\r\n|\r|\n/);
-  const rest = parts.pop();
-  return { lines: parts, rest, caret: rest.length - after.length };
-}
-
-// The question that the program has written since it last read an answer, as the answer
-// field's label: from its last paragraph, on one line. Empty when it has written nothing.
-function questionIn(written) {
-  const paragraph = written.slice(written.lastIndexOf('\n\n') + 1);
-  return paragraph.replace(/\s+/g, ' ').trim();
-}
-
-// The end of a run with `status`, in words.
-function endInWords(status) {
-  switch (status) {
-    case 0:
-      return 'The program ended normally (status 0).';
-    case 1:
-      return 'The program ended with an error report (status 1).';
-    case 130:
-      return 'The program was stopped with Ctrl-C (status 130).';
-    default:
-      return `The program ended with status ${status}.`;
-  }
-}
-
-// Reads the ring from what the program writes, line by line as it comes: `fruit(name)` for
-// each fruit of the listing, in ring order; `listed()` at the listing's end; and `added(name,
-// last)` for each fruit that the program announces as added to the salad.
-function createRingReader({ fruit, listed, added }) {
-  let partial = '';  // the line being written
-  let state = 'opening';  // then 'listing', then 'salad'
-
-  function line(text) {
-    if (state === 'opening') {
-      if (text === ' The fruits in the list are:') state = 'listing';
-    } else if (state === 'listing') {
-      if (text === '') {
-        state = 'salad';
-        listed();
-      } else {
-        fruit(text);
+    function takeByte() {
+      if (bytes.length === 0) {
+        const piece = pieces.shift();
+        echo(piece.text);
+        bytes = piece.bytes;
       }
-    } else {
-      const last = /^(.+) was the last fruit, and it was added to the fruit salad\.$/.exec(text);
-      const next = /^(.+) was added to the fruit salad\.$/.exec(text);
-      if (last !== null) added(last[1], true);
-      else if (next !== null) added(next[1], false);
+      return bytes.shift();
+    }
+
+    function sendPiece(text, pieceBytes) {
+      pieces.push({ text, bytes: pieceBytes });
+      if (waiting !== null) {
+        const resolve = waiting;
+        waiting = null;
+        resolve(takeByte());
+      }
+    }
+
+    return {
+      // Sends `text` and then `ending` (a line end, or nothing as Ctrl-D after some characters).
+      send(text, ending) {
+        const piece = text + ending;
+        if (piece !== '') sendPiece(piece, bytesOf(piece));
+      },
+      // Sends an end of input, after which the program may read on.
+      endInput() {
+        sendPiece('', [END_OF_INPUT]);
+      },
+      // The next byte (0 to 255, or END_OF_INPUT), once there is one.
+      read() {
+        if (bytes.length > 0 || pieces.length > 0) return Promise.resolve(takeByte());
+        return new Promise((resolve) => {
+          waiting = resolve;
+        });
+      },
+    };
+  }
+
+  // What a paste into the answer field makes of it: the field held `before` and `after` around
+  // the selection that `pasted` replaces. Each whole line is sent in turn; `rest` stays in the
+  // field, with the caret at `caret`.
+  function pasteInto(before, pasted, after) {
+    const parts = (before + pasted + after).split(/\r\n|\r|\n/);
+    const rest = parts.pop();
+    return { lines: parts, rest, caret: rest.length - after.length };
+  }
+
+  // The question that the program has written since it last read an answer, as the answer
+  // field's label: from its last paragraph, on one line. Empty when it has written nothing.
+  function questionIn(written) {
+    const paragraph = written.slice(written.lastIndexOf('\n\n') + 1);
+    return paragraph.replace(/\s+/g, ' ').trim();
+  }
+
+  // The line with which the program refuses an answer, as it ends its output.
+  const refusal = ' Invalid Input - program terminated.\n';
+
+  // The end of a run with `status`, in words; `output` is what the program wrote, whose last
+  // line tells a refused answer from a normal end.
+  function endInWords(status, output = '') {
+    switch (status) {
+      case 0:
+        if (output.endsWith(refusal)) {
+          return 'The program did not accept the answer and ended (status 0).';
+        }
+        return 'The program ended normally (status 0).';
+      case 1:
+        return 'The program ended with an error report (status 1).';
+      case 130:
+        return 'The program was stopped with Ctrl-C (status 130).';
+      default:
+        return `The program ended with status ${status}.`;
     }
   }
 
-  return {
-    // Takes the next text that the program wrote.
-    take(text) {
-      const lines = (partial + text).split('\n');
-      partial = lines.pop();
-      lines.forEach(line);
-    },
-  };
-}
+  // Reads the ring from what the program writes, line by line as it comes: `fruit(name)` for
+  // each fruit of the listing, in ring order; `listed()` at the listing's end; and `added(name,
+  // last)` for each fruit that the program announces as added to the salad.
+  function createRingReader({ fruit, listed, added }) {
+    let partial = '';  // the line being written
+    let state = 'opening';  // then 'listing', then 'salad'
+
+    function line(text) {
+      if (state === 'opening') {
+        if (text === ' The fruits in the list are:') state = 'listing';
+      } else if (state === 'listing') {
+        if (text === '') {
+          state = 'salad';
+          listed();
+        } else {
+          fruit(text);
+        }
+      } else {
+        const last = /^(.+) was the last fruit, and it was added to the fruit salad\.$/.exec(text);
+        const next = /^(.+) was added to the fruit salad\.$/.exec(text);
+        if (last !== null) added(last[1], true);
+        else if (next !== null) added(next[1], false);
+      }
+    }
+
+    return {
+      // Takes the next text that the program wrote.
+      take(text) {
+        const lines = (partial + text).split('\n');
+        partial = lines.pop();
+        lines.forEach(line);
+      },
+    };
+  }
+
+  return Object.freeze({
+    END_OF_INPUT, bytesOf, textOf, createAnswers, pasteInto, questionIn, endInWords,
+    createRingReader,
+  });
+})();

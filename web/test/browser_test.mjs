@@ -3,7 +3,8 @@
 // a visitor would (keys, paste, a phone's text input, buttons) and compares the conversation,
 // as the page shows it, with what the Linux program writes for the same answers (web/test/linux),
 // the echoed answers in their places; others check the keyboard path, what a screen reader is
-// given, accessibility rules, narrow screens, the ring, loading and the page's security policy.
+// given, accessibility rules, narrow screens, colours, the ring and its replay, loading and the
+// page's security policy.
 // Usage: node browser_test.mjs CASE --site DIR --programs DIR --chromium PATH --linux-transcripts DIR
 //        node browser_test.mjs --list
 import assert from 'node:assert/strict';
@@ -70,6 +71,9 @@ const conversations = {
     keys: [['apple', ENTER], ['3', ENTER]], linux: 'apple_3', echoes: ['apple\n', '3\n'],
     transcript: true,
   },
+  transcript_refused: {
+    keys: [['grape', ENTER]], linux: 'grape', echoes: ['grape\n'], transcript: true,
+  },
   second_run: {
     keys: [['apple', ENTER], ['3', ENTER]], linux: 'apple_3', echoes: ['apple\n', '3\n'],
     runs: 2,
@@ -135,6 +139,7 @@ function ringOf(run) {
   return { listed, added };
 }
 
+const refusedInWords = 'The program did not accept the answer and ended (status 0).';
 const endInWords = {
   0: 'The program ended normally (status 0).',
   1: 'The program ended with an error report (status 1).',
@@ -222,11 +227,14 @@ async function converse(page, c) {
   return ended(page);
 }
 
-// Runs a conversation and checks it against the Linux run, and the end in words.
+// Runs a conversation and checks it against the Linux run, and the end in words (a refused
+// answer told as such); the transcript holds the conversation and then the end in words.
 async function checkConversation(t, c) {
   const linux = linuxRun(t.linuxFolder, c.linux ?? 'apple_3');
   const expected = c.linux ? screenOf(linux, c.echoes) : c.screen(linux);
   const status = c.linux ? linux.status : c.status;
+  const refused = c.linux && linux.out.endsWith(' Invalid Input - program terminated.\n');
+  const words = refused ? refusedInWords : endInWords[status];
   for (let runNumber = 0; runNumber < (c.runs ?? 1); ++runNumber) {
     if (runNumber > 0) {
       if (c.offline) await t.page.setOfflineMode(true);
@@ -236,8 +244,10 @@ async function checkConversation(t, c) {
     const run = await converse(t.page, c);
     assert.equal(run.screen, expected, 'the conversation differs from the Linux run');
     assert.equal(run.status, status);
-    assert.equal(run.shown, endInWords[status]);
-    if (c.transcript) assert.equal(withoutSourceLines(await savedTranscript(t.page)), expected);
+    assert.equal(run.shown, words);
+    if (c.transcript) {
+      assert.equal(withoutSourceLines(await savedTranscript(t.page)), `${expected}${words}\n`);
+    }
   }
 }
 
@@ -350,14 +360,14 @@ async function checkTabOrder(page, expected) {
   assert.deepEqual(backward.map((stop) => stop.name), [...expected].reverse());
 }
 
-// Runs axe-core's rules for WCAG 2.1 A and AA on the page as it stands.
+// Runs axe-core's rules for WCAG 2.2 A and AA on the page as it stands.
 async function checkAccessibilityRules(page) {
   const require = createRequire(import.meta.url);
   const source = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
   await page.evaluate(source);
   const violations = await page.evaluate(async () => {
     const results = await window.axe.run(document, {
-      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
     });
     return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
   });
@@ -368,40 +378,242 @@ async function checkAccessibilityRules(page) {
 async function accessibilityNodes(page) {
   const client = await page.createCDPSession();
   const { nodes } = await client.send('Accessibility.getFullAXTree');
-  return nodes.map((node) => ({ role: node.role?.value, name: node.name?.value ?? '' }));
+  return nodes.map((node) => ({
+    role: node.role?.value, name: node.name?.value ?? '', description: node.description?.value ?? '',
+  }));
 }
 
-// The ring as drawn, and the order list beside it.
-const drawnRing = (page) => page.evaluate(() => {
+// The ring as drawn now: each fruit's name, its marks (taken, chosen, counted, at, last) and
+// the text in its dot and beside it; the replay's words; the order list.
+const ringState = (page) => page.evaluate(() => {
   const places = [...document.querySelectorAll('#ring-fruits .fruit')];
   return {
-    listed: places.map((place) => place.dataset.name),
-    byTurn: places.filter((place) => place.dataset.turn !== undefined)
-      .sort((a, b) => Number(a.dataset.turn) - Number(b.dataset.turn))
-      .map((place) => place.dataset.name),
-    turnsShown: places.map((place) => place.querySelector('.turn').textContent),
-    last: places.filter((place) => place.classList.contains('last'))
-      .map((place) => place.dataset.name),
+    fruits: places.map((place) => ({
+      name: place.dataset.name,
+      marks: ['taken', 'chosen', 'counted', 'at', 'last']
+        .filter((mark) => place.classList.contains(mark)),
+      dot: place.querySelector('.turn').textContent,
+      mark: place.querySelector('.mark').textContent,
+    })),
+    left: document.getElementById('fruits-left').textContent,
+    told: document.getElementById('step-told').textContent,
+    live: document.getElementById('step-told').getAttribute('aria-live'),
     order: [...document.querySelectorAll('#order li')].map((item) => item.textContent),
+    first: document.getElementById('fact-first').textContent,
+    count: document.getElementById('fact-count').textContent,
+    name: document.getElementById('ring-drawing').getAttribute('aria-label'),
   };
 });
 
-// A run of `answers` (a fruit and a number) whose ring must follow the Linux run `linux`.
-function ringCase(answers, linux) {
-  return async (t) => {
-    for (const answer of answers) await press(t.page, answer);
-    const expected = ringOf(linuxRun(t.linuxFolder, linux));
-    await waitForEnd(t.page);
-    const ring = await drawnRing(t.page);
-    assert.deepEqual(ring.listed, expected.listed);
-    assert.deepEqual(ring.byTurn, expected.added);
-    assert.deepEqual(ring.last, expected.added.slice(-1));
-    assert.deepEqual(ring.order, expected.added.map((name, i) =>
-      i === expected.added.length - 1 ? `${name} (the last)` : name));
-    const turns = Object.fromEntries(expected.added.map((name, i) => [name, String(i + 1)]));
-    assert.deepEqual(ring.turnsShown, expected.listed.map((name) => turns[name]));
+// A state without what says how it was reached (the live region's setting).
+const drawn = ({ live, ...rest }) => rest;
+
+// Answers with `fruit` and `count` as typed, and waits for the end of the run.
+async function answer(page, fruit, count) {
+  await waitForCount(page, firstPrompt);
+  await page.keyboard.type(`${fruit}\n`);
+  await waitForCount(page, secondPrompt);
+  await page.keyboard.type(`${count}\n`);
+  await waitForEnd(page);
+}
+
+// Asks that nothing move: each step of the replay is then drawn at once.
+const reduceMotion = (page) =>
+  page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+
+// The replay of the run of `fruit` and `count`, checked step by step against the Linux run
+// `linux` (whose count is `read`): each step takes the fruit that the program took, its walk
+// counts the fruits still in the ring from the one after the last taken up to the count, the
+// fruits left and the words follow, the last is set apart; Step back and Restart give the same
+// states again.
+function replayCase(fruit, count, linux, read) {
+  return {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, fruit, count);
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, linux));
+      const states = [await ringState(t.page)];
+      assert.equal(states[0].first, added[0]);
+      assert.equal(states[0].count, `${read}, as the program read it`);
+      assert.deepEqual(states[0].fruits.map((fruit) => fruit.name), listed);
+      assert.ok(states[0].fruits.every((fruit) => fruit.marks.length === 0 && fruit.dot === ''));
+      assert.match(states[0].name, new RegExp(`The last fruit was ${added.at(-1)}\\.$`));
+      const inRing = new Set(listed);
+      for (let step = 1; step <= added.length; ++step) {
+        await t.page.click('#step');
+        const state = await ringState(t.page);
+        states.push(state);
+        const where = `step ${step}`;
+        const chosen = state.fruits.filter((fruit) => fruit.marks.includes('chosen'));
+        assert.deepEqual(chosen.map((fruit) => fruit.name), [added[step - 1]], where);
+        assert.equal(chosen[0].dot, String(step), where);
+        const taken = state.fruits.filter((fruit) => fruit.marks.includes('taken'));
+        assert.deepEqual(taken.map((fruit) => fruit.name).sort(), added.slice(0, step).sort(),
+                         where);
+        const left = added.length - step;
+        assert.equal(state.left, `Step ${step} of ${added.length}: ` +
+          `${left === 0 ? 'no fruit' : left === 1 ? '1 fruit' : `${left} fruits`} left.`, where);
+        assert.deepEqual(state.order, added.slice(0, step).map((name, i) =>
+          (i === added.length - 1 ? `${name} (the last)` : name)), where);
+        assert.ok(state.told.includes(added[step - 1]), where);
+        assert.equal(state.live, 'polite', where);
+        const counted = state.fruits.filter((fruit) => fruit.marks.includes('counted'));
+        if (step > 1 && step < added.length) {
+          // The walk: the fruits still in the ring after the one taken last, in ring order.
+          const from = added[step - 2];
+          inRing.delete(from);
+          const start = listed.indexOf(from);
+          const after = [...listed.slice(start + 1), ...listed.slice(0, start + 1)]
+            .filter((name) => inRing.has(name));
+          const walk = [...counted.map((fruit) => fruit.name), added[step - 1]];
+          const rest = walk.length;
+          assert.ok(rest <= after.length, where);
+          assert.ok(state.told.startsWith(`Counting ${read} from the fruit after ${from}: `),
+                    where);
+          const order = (name) => after.indexOf(name);
+          assert.deepEqual([...walk].sort((a, b) => order(a) - order(b)),
+                           after.slice(0, rest), where);
+          const numbers = counted.map((fruit) => Number(fruit.dot));
+          assert.deepEqual(numbers, counted.map((fruit) => read - rest + 1 + order(fruit.name)),
+                           where);
+        }
+        if (step === added.length) {
+          assert.deepEqual(chosen[0].marks, ['taken', 'chosen', 'at', 'last'], where);
+          assert.equal(chosen[0].mark, 'last', where);
+          assert.match(state.told, /last fruit/, where);
+        }
+      }
+      assert.equal(await t.page.$eval('#step', (button) => button.disabled), true);
+      for (let step = added.length - 1; step >= 0; --step) {
+        await t.page.click('#back');
+        assert.deepEqual(drawn(await ringState(t.page)), drawn(states[step]), `back to ${step}`);
+      }
+      for (let i = 0; i < 5; ++i) await t.page.click('#step');
+      await t.page.click('#restart');
+      assert.deepEqual(drawn(await ringState(t.page)), drawn(states[0]), 'restarted');
+    },
   };
 }
+
+// The contrast of each text of the page and the drawing against what stands behind it, and
+// the lowest found: page text against the first background below it, the drawing's names
+// against the page, the numbers in the dots against the dot.
+const lowestContrast = (page) => page.evaluate(() => {
+  const rgb = (text) => (text.match(/[\d.]+/g) ?? []).map(Number);
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => ((c / 255) <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const contrast = (a, b) => {
+    const [x, y] = [luminance(rgb(a)), luminance(rgb(b))].sort((m, n) => n - m);
+    return (x + 0.05) / (y + 0.05);
+  };
+  const behind = (element) => {
+    for (let e = element; e !== null; e = e.parentElement) {
+      const colour = getComputedStyle(e).backgroundColor;
+      const [, , , alpha = 1] = rgb(colour);
+      if (!/transparent/.test(colour) && alpha > 0) return colour;
+    }
+    return 'rgb(255, 255, 255)';
+  };
+  const found = [];
+  const html = document.querySelectorAll('h1, h2, h3, p, li, dt, dd, a, button:not(:disabled), ' +
+    'label, select, .echo, #log, #answer');
+  for (const element of html) {
+    if (element.closest('svg') || element.getClientRects().length === 0) continue;
+    found.push([contrast(getComputedStyle(element).color, behind(element)),
+                element.id || element.tagName]);
+  }
+  for (const text of document.querySelectorAll('#ring-drawing text')) {
+    if (text.textContent === '' || text.getClientRects().length === 0) continue;
+    const place = text.closest('.fruit');
+    const dot = place.classList.contains('last') ? place.querySelector('.diamond') :
+      place.querySelector('.dot');
+    const under = text.classList.contains('turn') ? getComputedStyle(dot).fill :
+      behind(document.getElementById('ring'));
+    found.push([contrast(getComputedStyle(text).fill, under), `${place.dataset.name} ${text.classList}`]);
+  }
+  return found.sort((a, b) => a[0] - b[0])[0];
+});
+
+// Checks that every name and number of the drawing is drawn at 12 CSS pixels at least, and
+// that none stands past the drawing's edge, where it would be cut off.
+async function checkLabels(page) {
+  const problems = await page.evaluate(() => {
+    const found = [];
+    const svg = document.getElementById('ring-drawing');
+    const edge = svg.getBoundingClientRect();
+    const scale = edge.width / svg.viewBox.baseVal.width;
+    for (const text of svg.querySelectorAll('text')) {
+      if (text.textContent === '') continue;
+      const size = parseFloat(getComputedStyle(text).fontSize) * scale;
+      if (size < 11.95) found.push(`${text.textContent} at ${size.toFixed(1)} px`);
+      const box = text.getBoundingClientRect();
+      if (box.left < edge.left - 0.5 || box.right > edge.right + 0.5 || box.top < edge.top - 0.5 ||
+          box.bottom > edge.bottom + 0.5) {
+        found.push(`${text.textContent} cut at the edge`);
+      }
+    }
+    return found;
+  });
+  assert.deepEqual(problems, []);
+}
+
+// WCAG 1.4.12's text spacing, as a visitor's style sheet sets it.
+const textSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+  'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
+
+// Adds `css` to the page as a visitor's own style sheet (a browser extension's, say), which the
+// page's policy does not govern.
+async function visitorStyle(page, css) {
+  const client = await page.createCDPSession();
+  await client.send('DOM.enable');
+  await client.send('CSS.enable');
+  const { frameTree } = await client.send('Page.getFrameTree');
+  const { styleSheetId } = await client.send('CSS.createStyleSheet',
+                                             { frameId: frameTree.frame.id });
+  await client.send('CSS.setStyleSheetText', { styleSheetId, text: css });
+}
+
+// The replay at its last step, after the run of apple and 3.
+async function replayedToTheEnd(page) {
+  await reduceMotion(page);
+  await answer(page, 'apple', '3');
+  for (let i = 0; i < 27; ++i) await page.click('#step');
+}
+
+// Sets the emulated media `features` through the browser's own protocol, which takes
+// forced-colors too.
+async function emulateMedia(page, features) {
+  const client = await page.createCDPSession();
+  await client.send('Emulation.setEmulatedMedia', { features });
+}
+
+// Whether `selector`'s element stands wholly on the screen.
+const wholeOnScreen = (page, selector) => page.$eval(selector, (element) => {
+  const box = element.getBoundingClientRect();
+  return box.top >= 0 && box.bottom <= window.innerHeight && box.height > 0;
+});
+
+// Whether the last line of the conversation that holds `text` stands wholly on the screen.
+const lineOnScreen = (page, text) => page.evaluate((wanted) => {
+  const log = document.getElementById('log');
+  const all = log.textContent;
+  const at = all.lastIndexOf(wanted);
+  const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+  let offset = 0;
+  for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    if (at < offset + node.data.length) {
+      const range = document.createRange();
+      range.setStart(node, at - offset);
+      range.setEnd(node, Math.min(node.data.length, at - offset + wanted.length));
+      const box = range.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    }
+    offset += node.data.length;
+  }
+  return false;
+}, text);
 
 // The cases that are not a plain conversation: each runs on a page already open on the site.
 const checks = {
@@ -460,13 +672,14 @@ const checks = {
       await waitForCount(t.page, firstPrompt);
       assert.equal(await t.page.evaluate(() => document.activeElement.id), 'answer');
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
-      await checkTabOrder(t.page, ['answer', 'end-input', 'stop', ...footer]);
+      await checkTabOrder(t.page, ['screen', 'answer', 'end-input', 'stop', ...footer]);
       await t.page.focus('#answer');
       await t.page.keyboard.type('grape');
       await t.page.keyboard.press('Enter');
       await waitForEnd(t.page);
       assert.equal(await t.page.evaluate(() => document.activeElement.id), 'again');
-      await checkTabOrder(t.page, ['again', 'transcript', ...footer]);
+      await checkTabOrder(t.page, ['screen', 'again', 'transcript', ...footer]);
+      await t.page.keyboard.press('Tab');  // to the conversation's box
       await t.page.keyboard.press('Tab');  // to Run again
       await t.page.keyboard.press('Enter');
       await waitForCount(t.page, firstPrompt);
@@ -565,11 +778,352 @@ const checks = {
                    'Run again to start afresh.');
     },
   },
-  ring_apple_3: { run: ringCase(['apple', ENTER, '3', ENTER], 'apple_3') },
-  ring_kiwi_1: { run: ringCase(['kiwi', ENTER, '1', ENTER], 'kiwi_1') },
-  ring_date_999: { run: ringCase(['date', ENTER, '999', ENTER], 'date_999') },
-  // The page's security policy: the page works under it, and refuses an inline script and
-  // JavaScript's eval.
+  // Stop and Ctrl-C leave nothing in the answer field for the next run.
+  ...Object.fromEntries([['stop', (page) => page.click('#stop')],
+                         ['ctrl_c', (page) => press(page, CTRL_C)]].map(([name, how]) => [
+    `field_cleared_by_${name}`, {
+      run: async (t) => {
+        await waitForCount(t.page, firstPrompt);
+        await t.page.keyboard.type('4');
+        await how(t.page);
+        await waitForEnd(t.page);
+        await t.page.click('#again');
+        await t.page.waitForFunction(() => document.body.dataset.status === undefined);
+        assert.equal(await t.page.$eval('#answer', (field) => field.value), '');
+        await checkConversation(t, appleAnd3);
+      },
+    }])),
+  // The status region is there (rendered, in the tree) before the run ends, and Run again is
+  // described by the end in words.
+  status_region: {
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      assert.notEqual(await t.page.$eval('#status', (status) => getComputedStyle(status).display),
+                      'none');
+      const before = await accessibilityNodes(t.page);
+      assert.ok(before.filter((node) => node.role === 'status').length >= 1, 'no status region');
+      await t.page.keyboard.type('grape\n');
+      await waitForEnd(t.page);
+      const again = (await accessibilityNodes(t.page))
+        .find((node) => node.role === 'button' && node.name === 'Run again');
+      assert.equal(again.description, refusedInWords);
+    },
+  },
+  // The page's scripts add no name to the window: window.stop is still the browser's.
+  no_page_globals: {
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      assert.deepEqual(await t.page.evaluate(() => ({
+        stop: String(window.stop).includes('[native code]'),
+        names: ['start', 'run', 'show', 'finish', 'field', 'player', 'places', '$']
+          .filter((name) => name in window),
+      })), { stop: true, names: [] });
+      // The scripts' own names, as a script of the page sees them: the two published objects.
+      const seen = async (name) => t.page.evaluate(`typeof ${name}`);
+      assert.deepEqual(await Promise.all(['saladoriumConversation', 'saladoriumReplay', 'start',
+                                          'show', 'player'].map(seen)),
+                       ['object', 'object', 'undefined', 'undefined', 'undefined']);
+    },
+  },
+  // The shipped page runs the program, whatever the address asks for.
+  no_program_switch: {
+    query: '?program=saladorium_faulty',
+    run: async (t) => checkConversation(t, appleAnd3),
+  },
+  // A script that loads but holds no program (an error page served as it): the page says so,
+  // and Try again recovers once the program is there.
+  loaded_no_program: {
+    aliases: { '/saladorium.js': '/index.html' },
+    run: async (t) => {
+      await t.page.waitForSelector('#failed:not([hidden])');
+      assert.equal(await t.page.$eval('#failed-reason', (reason) => reason.textContent),
+                   'The program could not be loaded: saladorium.js came, but the browser could ' +
+                   'not run it.');
+      delete t.aliases['/saladorium.js'];
+      await t.page.click('#retry');
+      await checkConversation(t, appleAnd3);
+      t.errors.length = 0;  // the page served as a script is a syntax error, as it should be
+    },
+  },
+  // Stop pressed while the program loads, and then the load fails: one end, not two.
+  stop_while_loading: {
+    missing: ['/saladorium.js'],
+    network: { download: 64 * 1024, upload: 64 * 1024, latency: 800 },
+    run: async (t) => {
+      await t.page.waitForSelector('#stop');
+      await t.page.click('#stop');
+      await waitForEnd(t.page);
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      assert.deepEqual(await t.page.evaluate(() => ({
+        ended: !document.getElementById('ended').hidden,
+        failed: !document.getElementById('failed').hidden,
+      })), { ended: true, failed: false });
+    },
+  },
+  // Key names never break across lines; the shortcuts are named where they work, on the field.
+  keys_and_shortcuts: {
+    viewport: { width: 320, height: 740 },
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      assert.deepEqual(await t.page.evaluate(() => ({
+        lines: [...document.querySelectorAll('.key')].map((key) => key.getClientRects().length),
+        shortcuts: [...document.querySelectorAll('[aria-keyshortcuts]')]
+          .map((element) => `${element.id}: ${element.getAttribute('aria-keyshortcuts')}`),
+      })), { lines: [1, 1], shortcuts: ['answer: Control+D Control+C'] });
+    },
+  },
+  // Without JavaScript the page says that it needs it, and where the console program is.
+  no_javascript: {
+    javascript: false,
+    run: async (t) => {
+      const said = await t.page.$eval('.no-script', (note) => ({
+        text: note.textContent.replace(/\s+/g, ' '), shown: note.getClientRects().length > 0,
+        link: note.querySelector('a').getAttribute('href'),
+      }));
+      assert.ok(said.shown);
+      assert.match(said.text, /needs JavaScript/);
+      assert.equal(said.link, 'project-README.txt');
+    },
+  },
+  // On a touch screen, the answer field, every button and Save transcript are 44 CSS pixels
+  // high at least, and the replay's buttons as wide.
+  touch_targets: {
+    viewport: phone,
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      const heights = (selectors) => t.page.evaluate((list) => list.map((selector) => {
+        const box = document.querySelector(selector).getBoundingClientRect();
+        return [selector, Math.round(box.height), Math.round(box.width)];
+      }), selectors);
+      const small = (sizes, wide) => sizes.filter(([, height, width]) =>
+        height < 44 || (wide && width < 44));
+      assert.deepEqual(small(await heights(['#answer', '#end-input', '#stop']), false), []);
+      await t.page.keyboard.type('apple\n');
+      await waitForCount(t.page, secondPrompt);
+      await t.page.keyboard.type('3\n');
+      await waitForEnd(t.page);
+      assert.deepEqual(small(await heights(['#again', '#watch', '#transcript', '#another-run',
+                                            '#another-count', '#speed']), false), []);
+      assert.deepEqual(small(await heights(['#step', '#play']), true), []);
+    },
+  },
+  // The program's script is asked for by the page's HTML, beside its own scripts.
+  preloaded: {
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      assert.deepEqual(await t.page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((entry) => entry.name.endsWith('/saladorium.js'))
+        .map((entry) => entry.initiatorType)), ['link']);
+    },
+  },
+  // In view: on a desktop the heading and the explanation stay on the screen at the first
+  // question; at 200 % zoom and on a phone with its keyboard up (320 pixels of 740), the
+  // question and the answer field are on the screen at each prompt.
+  in_view_desktop: {
+    viewport: { width: 1280, height: 800 },
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal(await t.page.evaluate(() => window.scrollY), 0);
+      for (const selector of ['h1', 'header p:last-of-type', '#answer']) {
+        assert.ok(await wholeOnScreen(t.page, selector), `${selector} is off the screen`);
+      }
+    },
+  },
+  ...Object.fromEntries([['zoom_200', { width: 640, height: 400 }],
+                         ['phone_keyboard', { ...phone, height: 740 - 320 }]].map(([name, viewport]) => [
+    `in_view_${name}`, {
+      viewport,
+      run: async (t) => {
+        for (const [prompt, question, typed] of [[firstPrompt, 'What is the first fruit', 'apple'],
+                                                 [secondPrompt, 'Give me a number', '3']]) {
+          await waitForCount(t.page, prompt);
+          await new Promise((resolve) => setTimeout(resolve, 300));
+          assert.ok(await wholeOnScreen(t.page, '#answer'), `the field is off the screen at ${prompt}`);
+          assert.ok(await lineOnScreen(t.page, prompt.trim()), `the prompt is off the screen`);
+          assert.ok(await lineOnScreen(t.page, question), `${question} is off the screen`);
+          await t.page.keyboard.type(`${typed}\n`);
+        }
+      },
+    }])),
+  // On a phone, the ring and its replay are one activation away at the end of a run.
+  phone_watch_the_ring: {
+    viewport: phone,
+    run: async (t) => {
+      await answer(t.page, 'apple', '3');
+      await t.page.tap('#watch');
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.ok(await wholeOnScreen(t.page, '#ring-heading'), 'the ring is off the screen');
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'play');
+    },
+  },
+  // axe-core's rules after a replay, on a desktop and on a phone.
+  ...Object.fromEntries([['desktop', undefined], ['phone', phone]].map(([name, viewport]) => [
+    `axe_replay_${name}`, {
+      viewport,
+      run: async (t) => {
+        await answer(t.page, 'apple', '3');
+        for (let i = 0; i < 3; ++i) await t.page.click('#step');
+        await checkAccessibilityRules(t.page);
+      },
+    }])),
+  replay_apple_3: replayCase('apple', '3', 'apple_3', 3),
+  replay_kiwi_1: replayCase('kiwi', '1', 'kiwi_1', 1),
+  replay_date_999: replayCase('date', '999', 'date_999', 999),
+  replay_cherry_16_1F: replayCase('cherry', '16#1F#', 'cherry_31', 31),
+  // The walk shown fruit by fruit where motion is welcome: for 999 with 26 fruits left, the
+  // pointer visits the 11 counted after the 38 rounds, no more, within about two seconds at
+  // normal speed, and each visit is seen on the drawing.
+  replay_walk: {
+    run: async (t) => {
+      await answer(t.page, 'date', '999');
+      await t.page.click('#step');
+      await t.page.evaluate(() => {
+        window.visits = [];
+        new MutationObserver(() => {
+          const at = document.querySelector('#ring-fruits .fruit.at:not(.chosen)');
+          if (at !== null && window.visits.at(-1) !== at.dataset.name) {
+            window.visits.push(at.dataset.name);
+          }
+        }).observe(document.getElementById('ring-fruits'), { attributes: true, subtree: true });
+        window.stepStarted = performance.now();
+      });
+      await t.page.click('#step');
+      await t.page.waitForFunction(() => document.querySelector('#ring-fruits .fruit.chosen')
+        ?.dataset.name === 'PINEAPPLE', { timeout: 5000 });
+      const { visits, took } = await t.page.evaluate(() => ({
+        visits: window.visits, took: performance.now() - window.stepStarted,
+      }));
+      assert.deepEqual(visits, ['BANANA', 'CHERRY', 'APPLE', 'MANGO', 'STRAWBERRY', 'ORANGE',
+                                'RASPBERRY', 'BLUEBERRY', 'BLACKBERRY', 'STARFRUIT',
+                                'PINEAPPLE']);
+      assert.ok(took < 2500, `the step took ${took.toFixed(0)} ms`);
+      assert.match(await t.page.$eval('#step-told', (told) => told.textContent),
+                   /round the 26 fruits 38 times \(988\), then 11 more: BANANA 989,/);
+    },
+  },
+  // Less motion asked for: each step is drawn at once, no animation runs, and Play goes at
+  // the slow pace, whatever the speed chosen.
+  reduced_motion: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'date', '999');
+      await t.page.select('#speed', 'fast');
+      await t.page.click('#step');
+      await t.page.click('#step');
+      const state = await ringState(t.page);
+      assert.equal(state.fruits.find((fruit) => fruit.marks.includes('chosen')).name,
+                   'PINEAPPLE');
+      assert.equal(await t.page.evaluate(() => document.getAnimations().length), 0);
+      await t.page.click('#play');
+      const played = await ringState(t.page);
+      assert.equal(played.left, 'Step 3 of 27: 24 fruits left.');
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      assert.equal((await ringState(t.page)).left, played.left, 'Play went on before the slow pace');
+      assert.equal(await t.page.evaluate(() => document.getAnimations().length), 0);
+      await t.page.click('#play');
+    },
+  },
+  // Play does not speak each step; where it pauses, the step is said.
+  replay_play_pause: {
+    run: async (t) => {
+      await answer(t.page, 'kiwi', '1');
+      await t.page.select('#speed', 'fast');
+      await t.page.click('#play');
+      assert.equal(await t.page.$eval('#play', (button) => button.textContent), 'Pause');
+      await new Promise((resolve) => setTimeout(resolve, 1200));
+      const playing = await ringState(t.page);
+      assert.equal(playing.live, 'off');
+      assert.ok(playing.order.length >= 1, 'Play took no step');
+      await t.page.click('#play');
+      const paused = await ringState(t.page);
+      assert.equal(paused.live, 'polite');
+      assert.ok(paused.told.includes(paused.order.at(-1)));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.deepEqual(drawn(await ringState(t.page)), drawn(paused), 'it went on after Pause');
+    },
+  },
+  // Keyboard only through the replay: its controls come after the run's own, the arrow keys
+  // step back and forward on them, and Watch the ring puts the focus on Play.
+  replay_keyboard: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'apple', '3');
+      const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
+      await checkTabOrder(t.page, ['screen', 'again', 'watch', 'transcript', 'step', 'play',
+                                   'speed', 'another-count', 'another-run', ...footer]);
+      await t.page.focus('#watch');
+      await t.page.keyboard.press('Enter');
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'play');
+      await t.page.keyboard.press('ArrowRight');
+      await t.page.keyboard.press('ArrowRight');
+      assert.equal((await ringState(t.page)).left, 'Step 2 of 27: 25 fruits left.');
+      await t.page.keyboard.press('ArrowLeft');
+      const state = await ringState(t.page);
+      assert.equal(state.left, 'Step 1 of 27: 26 fruits left.');
+      assert.equal(state.live, 'polite');
+      await checkTabOrder(t.page, ['screen', 'again', 'watch', 'transcript', 'restart', 'back',
+                                   'step', 'play', 'speed', 'another-count', 'another-run',
+                                   ...footer]);
+    },
+  },
+  // Try another count: the same first fruit and the count typed, both answers shown where the
+  // program reads them; an answer the program refuses is refused as usual.
+  another_count: {
+    run: async (t) => {
+      await answer(t.page, 'cherry', '2');
+      // The run ends at once: its answers are there before the program reads them.
+      const endedWith = (text) => t.page.waitForFunction((typed) => document.body.dataset
+        .status !== undefined && document.getElementById('log').textContent.includes(typed),
+      {}, text);
+      await t.page.type('#another-count', '16#1F#');
+      await t.page.click('#another-run');
+      await endedWith('16#1F#\n');
+      const run = await ended(t.page);
+      assert.equal(run.screen, screenOf(linuxRun(t.linuxFolder, 'cherry_31'),
+                                        ['CHERRY\n', '16#1F#\n']));
+      assert.equal(await t.page.$eval('#fact-count', (fact) => fact.textContent),
+                   '31, as the program read it');
+      await t.page.click('#another-count', { clickCount: 3 });
+      await t.page.keyboard.type('many');
+      await t.page.click('#another-run');
+      await endedWith('many\n');
+      const refused = await ended(t.page);
+      assert.equal(refused.shown, refusedInWords);
+      assert.ok(refused.screen.endsWith(`${secondPrompt}many\n Invalid Input - program ` +
+                                        'terminated.\n'));
+    },
+  },
+  // Colours: the light and the dark scheme, and forced colours in a dark theme: every text of
+  // the page and of the drawing at 4.5:1 at least, after a replay to its end.
+  ...Object.fromEntries([
+    ['light', [{ name: 'prefers-color-scheme', value: 'light' }]],
+    ['dark', [{ name: 'prefers-color-scheme', value: 'dark' }]],
+    ['forced_dark', [{ name: 'forced-colors', value: 'active' },
+                     { name: 'prefers-color-scheme', value: 'dark' }]],
+  ].map(([name, features]) => [`colours_${name}`, {
+    run: async (t) => {
+      await emulateMedia(t.page, features);
+      await replayedToTheEnd(t.page);
+      await t.page.click('#back');
+      const [lowest, where] = await lowestContrast(t.page);
+      assert.ok(lowest >= 4.5, `contrast ${lowest.toFixed(2)}:1 at ${where}`);
+    },
+  }])),
+  // The drawing's names and numbers at 12 CSS pixels at least, none cut off, also with WCAG
+  // 1.4.12's text spacing; nothing wider than the screen.
+  ...Object.fromEntries([1280, 360, 320].flatMap((width) => [false, true].map((spaced) => [
+    `labels_${width}${spaced ? '_text_spacing' : ''}`, {
+      viewport: { width, height: 800 },
+      run: async (t) => {
+        if (spaced) await visitorStyle(t.page, textSpacing);
+        await replayedToTheEnd(t.page);
+        await checkLabels(t.page);
+        await checkFits(t.page);
+      },
+    }]))),
+  // The page's security policy: the page works under it, and refuses an inline script, HTML
+  // made of a string, JavaScript's eval and any Trusted Types policy but the page's own.
   security_policy: {
     run: async (t) => {
       await checkConversation(t, appleAnd3);
@@ -578,22 +1132,39 @@ const checks = {
         const violations = [];
         document.addEventListener('securitypolicyviolation',
                                   (event) => violations.push(event.effectiveDirective));
-        const script = document.createElement('script');
-        script.textContent = 'window.injected = true;';
-        document.body.append(script);
-        // From a timer, as the page's own code would: the test's own evaluation is exempt.
-        const evaluated = await new Promise((resolve) => setTimeout(() => {
+        const attempt = (action) => {
           try {
-            resolve(window.eval('true'));
-          } catch {
-            resolve(false);
+            action();
+            return 'done';
+          } catch (error) {
+            return error.name;
           }
-        }, 0));
+        };
+        // From a timer, as the page's own code would run: the test's own evaluation is exempt.
+        const later = (action) => new Promise((resolve) => setTimeout(() => resolve(attempt(action)), 0));
+        const script = document.createElement('script');
+        const inline = await later(() => {
+          script.textContent = 'window.injected = true;';
+          document.body.append(script);
+        });
+        const html = await later(() => {
+          document.getElementById('status').innerHTML = '<b id="injected">injected</b>';
+        });
+        const evaluated = await later(() => window.eval('true'));
+        const policy = await later(() => window.trustedTypes.createPolicy('other', {}));
         await new Promise((resolve) => setTimeout(resolve, 100));
-        return { injected: window.injected === true, evaluated, violations };
+        return {
+          inline, html, evaluated, policy, violations: violations.sort(),
+          injected: window.injected === true || document.getElementById('injected') !== null,
+        };
       });
-      assert.deepEqual(refused, { injected: false, evaluated: false,
-                                  violations: ['script-src-elem', 'script-src'] });
+      assert.deepEqual(refused, {
+        inline: 'TypeError', html: 'TypeError', evaluated: 'EvalError', policy: 'TypeError',
+        // Trusted Types refuse eval's string too, before script-src is asked.
+        violations: ['require-trusted-types-for', 'require-trusted-types-for',
+                     'require-trusted-types-for', 'trusted-types'],
+        injected: false,
+      });
       t.errors.length = 0;  // the refusals just made, which the browser's console tells of
     },
   },
@@ -620,7 +1191,8 @@ async function runCase(name, options) {
   const missing = new Set(c.missing ?? []);
   const folder = c.fromFile ? mkdtempSync(join(tmpdir(), 'saladorium-site-')) : null;
   if (folder !== null) cpSync(options.site, folder, { recursive: true });
-  const { server, origin } = await serve([options.site, options.programs], missing);
+  const aliases = c.program ? { '/saladorium.js': `/${c.program}.js` } : { ...c.aliases };
+  const { server, origin } = await serve([options.site, options.programs], missing, aliases);
   const browser = await puppeteer.launch({
     executablePath: options.chromium,
     headless: true,
@@ -629,6 +1201,7 @@ async function runCase(name, options) {
   });
   try {
     const page = await browser.newPage();
+    if (c.javascript === false) await page.setJavaScriptEnabled(false);
     if (c.viewport) await page.setViewport(c.viewport);
     if (c.network) await page.emulateNetworkConditions(c.network);
     const errors = [];
@@ -636,10 +1209,9 @@ async function runCase(name, options) {
     page.on('console', (message) => {
       if (/Content Security Policy/.test(message.text())) errors.push(message.text());
     });
-    const query = c.program ? `?program=${c.program}` : '';
     const url = folder !== null ? pathToFileURL(join(folder, 'index.html')).href : `${origin}/`;
-    await page.goto(url + query, { waitUntil: 'domcontentloaded' });
-    await c.run({ page, missing, errors, linuxFolder: options['linux-transcripts'] });
+    await page.goto(url + (c.query ?? ''), { waitUntil: 'domcontentloaded' });
+    await c.run({ page, missing, aliases, errors, linuxFolder: options['linux-transcripts'] });
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

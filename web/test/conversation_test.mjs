@@ -4,15 +4,14 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { runInNewContext } from 'node:vm';
+import { createContext, runInContext } from 'node:vm';
 
-// The script as the page loads it: its functions become the globals of a fresh context. The
-// context has `process` with its environment too, which the page never reads but a mutation
-// tool switches its planted faults on by.
-const page = {};
-runInNewContext(readFileSync(new URL('../conversation.js', import.meta.url), 'utf8') +
-  ';Object.assign(page, { END_OF_INPUT, bytesOf, textOf, createAnswers, pasteInto, questionIn,' +
-  ' endInWords, createRingReader });', { page, TextEncoder, process: { env: process.env } });
+// The script as the page loads it, in a context of its own, and the one object it publishes.
+// The context has `process` with its environment too, which the page never reads but a
+// mutation tool switches its planted faults on by.
+const context = createContext({ TextEncoder, process: { env: process.env } });
+runInContext(readFileSync(new URL('../conversation.js', import.meta.url), 'utf8'), context);
+const page = runInContext('saladoriumConversation', context);
 
 // A value made in the script's context, as a value of this one (arrays and records of another
 // context never equal ours strictly).
@@ -119,6 +118,10 @@ test('the field is labelled by the question written since the last answer', () =
 
 test('the end of a run in words', () => {
   assert.equal(page.endInWords(0), 'The program ended normally (status 0).');
+  assert.equal(page.endInWords(0, 'APPLE was the last fruit...\n\nThis program terminated ' +
+    'normally.\n'), 'The program ended normally (status 0).');
+  assert.equal(page.endInWords(0, ' (i.e. remove from the CLIST?):  Invalid Input - program ' +
+    'terminated.\n'), 'The program did not accept the answer and ended (status 0).');
   assert.equal(page.endInWords(1), 'The program ended with an error report (status 1).');
   assert.equal(page.endInWords(130), 'The program was stopped with Ctrl-C (status 130).');
   assert.equal(page.endInWords(3), 'The program ended with status 3.');

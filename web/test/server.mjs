@@ -1,6 +1,7 @@
 // A small static server for the tests: serves the site, and beside it the test builds of the
 // program, from 127.0.0.1 on a port of the system's choosing, until it is closed. A path in the
-// set `missing` is answered 404 Not Found for as long as it is there.
+// set `missing` is answered 404 Not Found for as long as it is there; a path in `aliases` is
+// answered with the file that it names (a test build in the program's place, saladorium.js).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -14,11 +15,12 @@ const types = {
 };
 
 // Serves `folders`, the first that holds a path winning; resolves to the server and its origin.
-export async function serve(folders, missing = new Set()) {
+export async function serve(folders, missing = new Set(), aliases = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = path === '/' ? '/index.html' : path;
-    if (missing.has(file)) {
+    const asked = path === '/' ? '/index.html' : path;
+    const file = aliases[asked] ?? asked;
+    if (missing.has(asked)) {
       response.writeHead(404);
       response.end();
       return;
@@ -26,7 +28,8 @@ export async function serve(folders, missing = new Set()) {
     for (const folder of folders) {
       try {
         const body = await readFile(join(folder, file));
-        response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+        // Typed by the path asked for, as a server that serves the wrong file would type it.
+        response.writeHead(200, { 'Content-Type': types[extname(asked)] ?? 'application/octet-stream' });
         response.end(body);
         return;
       } catch {
