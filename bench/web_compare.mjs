@@ -1,9 +1,13 @@
 // Measures the web page beside its floor, the same page running bench/web_floor.c (the least
 // program that writes the same opening, built with the same flags): the site's transfer size
-// with gzip, and the time from navigation to the first prompt on screen in headless Chromium,
-// as the median of many loads.
+// with gzip; the time from navigation to the first prompt on screen in headless Chromium, as the
+// median of many loads, of the page, of its floor, and on a slow link (400 ms each way,
+// 400 kbit/s) of the page beside the page as it was before its HTML asked for the program's
+// script itself (the same site without that preload); and the time that one step of the ring's
+// replay takes to draw, the median over the 27 steps.
 // Usage: node web_compare.mjs --site DIR --programs DIR --chromium PATH [--loads N]
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
@@ -50,35 +54,100 @@ function median(numbers) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-const { server, origin } = await serve([values.site, values.programs]);
+// The page as it was before its HTML asked for the program's script: the site without the
+// preload, served from a copy.
+const unloaded = mkdtempSync(join(tmpdir(), 'saladorium-no-preload-'));
+cpSync(values.site, unloaded, { recursive: true });
+const html = readFileSync(join(unloaded, 'index.html'), 'utf8');
+const withoutPreload = html.replace(/<link rel="preload"[^>]*>\n/, '');
+if (withoutPreload === html) throw new Error('the page has no preload to take away');
+writeFileSync(join(unloaded, 'index.html'), withoutPreload);
+
+const servers = {
+  page: await serve([values.site]),
+  floor: await serve([values.site, values.programs], new Set(),
+                     { '/saladorium.js': '/saladorium_floor.js' }),
+  unloaded: await serve([unloaded]),
+};
 const browser = await puppeteer.launch({
   executablePath: values.chromium,
   headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
          '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
-// Milliseconds from navigation to the prompt on screen, for one load of `query`.
-async function timeToPrompt(query) {
+const slowLink = { latency: 400, download: 400 * 1000 / 8, upload: 400 * 1000 / 8 };
+
+// Milliseconds from navigation to the prompt on screen, for one load of `site`, on `network`
+// if it is given (the browser's cache empty).
+async function timeToPrompt(site, network) {
   const tab = await browser.newPage();
-  await tab.goto(`${origin}/${query}`, { waitUntil: 'domcontentloaded' });
+  await tab.setCacheEnabled(false);
+  if (network) await tab.emulateNetworkConditions(network);
+  await tab.goto(`${servers[site].origin}/`, { waitUntil: 'domcontentloaded' });
   const handle = await tab.waitForFunction(
     (p) => document.getElementById('log')?.textContent.includes(p) && performance.now(),
-    { polling: 'raf', timeout: 20000 }, prompt);
+    { polling: 'raf', timeout: 60000 }, prompt);
   const ms = await handle.jsonValue();
   await tab.close();
   return ms;
 }
+
+// The milliseconds that each step of the replay takes to draw after the run of apple and 3,
+// each step drawn at once (less motion asked for): the step's own work and the layout it asks
+// of the browser, measured in the page.
+async function stepTimes() {
+  const tab = await browser.newPage();
+  await tab.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await tab.goto(`${servers.page.origin}/`, { waitUntil: 'domcontentloaded' });
+  const shown = (text) => tab.waitForFunction(
+    (t) => document.getElementById('log').textContent.includes(t), {}, text);
+  await shown(prompt);
+  await tab.keyboard.type('apple\n');
+  await shown('fruit to add to the salad: ');
+  await tab.keyboard.type('3\n');
+  await tab.waitForFunction(() => document.body.dataset.status !== undefined);
+  const times = await tab.evaluate(() => {
+    const step = document.getElementById('step');
+    const drawing = document.getElementById('ring-drawing');
+    const measured = [];
+    while (!step.disabled) {
+      const started = performance.now();
+      step.click();
+      drawing.getBoundingClientRect();
+      void document.body.offsetHeight;
+      measured.push(performance.now() - started);
+    }
+    return measured;
+  });
+  await tab.close();
+  return times;
+}
+
+const format = (ms) => `${ms.toFixed(1)} ms`;
 try {
-  const times = { program: [], floor: [] };
+  const times = { page: [], floor: [], slowPage: [], slowUnloaded: [] };
   for (let i = 0; i < Number(values.loads); ++i) {
-    // Alternating, so that whatever else the machine does falls on both alike.
-    times.program.push(await timeToPrompt(''));
-    times.floor.push(await timeToPrompt('?program=saladorium_floor'));
+    // Alternating, so that whatever else the machine does falls on each alike.
+    times.page.push(await timeToPrompt('page'));
+    times.floor.push(await timeToPrompt('floor'));
   }
-  const [p, f] = [median(times.program), median(times.floor)];
+  const slowLoads = Math.max(3, Math.round(Number(values.loads) / 3));
+  for (let i = 0; i < slowLoads; ++i) {
+    times.slowPage.push(await timeToPrompt('page', slowLink));
+    times.slowUnloaded.push(await timeToPrompt('unloaded', slowLink));
+  }
+  const [p, f] = [median(times.page), median(times.floor)];
   console.log(`== time from navigation to the first prompt, median of ${values.loads} loads each`);
-  console.log(`program: ${p.toFixed(1)} ms; floor: ${f.toFixed(1)} ms; ratio ${(p / f).toFixed(3)}`);
+  console.log(`program: ${format(p)}; floor: ${format(f)}; ratio ${(p / f).toFixed(3)}`);
+  const [sp, su] = [median(times.slowPage), median(times.slowUnloaded)];
+  console.log(`== the same on a slow link (400 ms, 400 kbit/s), median of ${slowLoads} loads each`);
+  console.log(`page: ${format(sp)}; the page without the preload: ${format(su)}; ` +
+              `ratio ${(sp / su).toFixed(3)}`);
+  const steps = await stepTimes();
+  console.log(`== one step of the replay drawn, over its ${steps.length} steps`);
+  console.log(`median ${format(median(steps))}; longest ${format(Math.max(...steps))}`);
 } finally {
   await browser.close();
-  server.close();
+  for (const { server } of Object.values(servers)) server.close();
+  rmSync(unloaded, { recursive: true });
 }

@@ -11,14 +11,14 @@ const saladoriumReplay = (() => {
   const largestCount = 999;
 
   const fruits = (n) => (n === 1 ? '1 fruit' : `${n} fruits`);
-  const left = (n) => (n === 0 ? 'no fruit left' : `${fruits(n)} left`);
+  const left = (n) => `${fruits(n)} left`;
 
   // Where each announced fruit lies in the ring of the fruits still in it: for each step after
   // the first, the ring's size and how many places after the last fruit taken the step's fruit
   // is (1 for the next one). Null if `added` is not the fruits of `listed`, each once.
   function placesOf(listed, added) {
+    // Each announced fruit once, and each a listed one: the listing then names each once too.
     if (listed.length < 2 || added.length !== listed.length ||
-        new Set(listed).size !== listed.length ||
         !added.every((name) => listed.includes(name)) || new Set(added).size !== added.length) {
       return null;
     }
@@ -58,8 +58,8 @@ const saladoriumReplay = (() => {
   }
 
   // The replay of the run whose ring is `listed` and whose salad is `added`: the first fruit,
-  // the count, and each step: the fruit chosen and its turn, the fruit after which counting
-  // starts, the ring's size while counting, the whole rounds gone round at once, the fruits
+  // the count, and each step (the step's turn is its place in `steps`, plus one): the fruit
+  // chosen, the fruit after which counting starts, the ring's size while counting, the whole rounds gone round at once, the fruits
   // counted after them with their numbers, the fruits left, whether it is the last fruit, and
   // the sentence that tells it. Null when the output fixes no replay.
   function replayOf(listed, added) {
@@ -70,7 +70,7 @@ const saladoriumReplay = (() => {
     let after = ring.indexOf(added[0]);
     ring.splice(after, 1);
     steps.push({
-      turn: 1, chosen: added[0], from: null, size: listed.length, rounds: 0, counted: [],
+      chosen: added[0], from: null, size: listed.length, rounds: 0, counted: [],
       left: ring.length, last: false,
       sentence: `${added[0]}, the fruit you named, goes into the salad first; ` +
         `${left(ring.length)}.`,
@@ -81,7 +81,7 @@ const saladoriumReplay = (() => {
       after %= size;
       if (size === 1) {
         steps.push({
-          turn: steps.length + 1, chosen, from, size, rounds: 0, counted: [], left: 0, last: true,
+          chosen, from, size, rounds: 0, counted: [], left: 0, last: true,
           sentence: `${chosen} is the only fruit left: it is the last fruit, and goes into the ` +
             'salad last; no fruit left.',
         });
@@ -96,10 +96,7 @@ const saladoriumReplay = (() => {
       const at = (after + rest - 1) % size;
       ring.splice(at, 1);
       after = at;
-      const step = {
-        turn: steps.length + 1, chosen, from, size, rounds, counted, left: ring.length,
-        last: false,
-      };
+      const step = { chosen, from, size, rounds, counted, left: ring.length, last: false };
       step.sentence = told(step, count);
       steps.push(step);
     }

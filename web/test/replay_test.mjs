@@ -77,8 +77,11 @@ test('each walk counts the fruits still in the ring from the one after the last 
     const { listed, added } = linuxRun(run.name);
     const { count, steps } = replay.replayOf(listed, added);
     const ring = listed.filter((name) => name !== added[0]);
-    for (const step of steps.slice(1, -1)) {
-      const where = `${run.name}, step ${step.turn}`;
+    // The first fruit and the last are taken with no walk.
+    assert.deepEqual(plain([steps[0].counted, steps.at(-1).counted]), [[], []], run.name);
+    for (const [i, step] of steps.entries()) {
+      if (i === 0 || i === steps.length - 1) continue;
+      const where = `${run.name}, step ${i + 1}`;
       assert.equal(step.size, ring.length, where);
       assert.ok(step.counted.length >= 1 && step.counted.length <= ring.length, where);
       assert.equal(step.rounds * step.size + step.counted.length, count, where);
