@@ -78,17 +78,17 @@ const browser = await puppeteer.launch({
 const slowLink = { latency: 400, download: 400 * 1000 / 8, upload: 400 * 1000 / 8 };
 
 // Milliseconds from navigation to the prompt on screen, for one load of `site`, on `network`
-// if it is given (the browser's cache empty).
+// if it is given, in a browser context of its own (its cache empty).
 async function timeToPrompt(site, network) {
-  const tab = await browser.newPage();
-  await tab.setCacheEnabled(false);
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
   if (network) await tab.emulateNetworkConditions(network);
   await tab.goto(`${servers[site].origin}/`, { waitUntil: 'domcontentloaded' });
   const handle = await tab.waitForFunction(
     (p) => document.getElementById('log')?.textContent.includes(p) && performance.now(),
     { polling: 'raf', timeout: 60000 }, prompt);
   const ms = await handle.jsonValue();
-  await tab.close();
+  await context.close();
   return ms;
 }
 

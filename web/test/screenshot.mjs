@@ -1,7 +1,7 @@
-// Takes the README's screenshots of the page, after a run with the answers apple and 3 typed as
-// a visitor would, in headless Chromium: on a desktop (doc/web.png) and on a phone
-// (doc/web-phone.png). The desktop's shows the top of the page, the ring beside the
-// conversation; the phone's shows where the run leaves it, at the end of the conversation.
+// Takes the screenshots of the page, after a run with the answers apple and 3 typed as a
+// visitor would, in headless Chromium: on a desktop mid-replay (doc/web.png: the whole page, the
+// conversation and the ring at its sixth step), and on a phone after Watch the ring
+// (doc/web-phone.png: the ring at the same step).
 // Usage: node screenshot.mjs --site DIR --chromium PATH --out FILE --phone-out FILE
 import { parseArgs } from 'node:util';
 import puppeteer from 'puppeteer-core';
@@ -22,10 +22,11 @@ const browser = await puppeteer.launch({
          '--font-render-hinting=none'],
 });
 
-// One screenshot of a run at `viewport`, into `path`.
-async function screenshot(viewport, path, top) {
+// One screenshot of a run at `viewport`, into `path`: on a phone, after Watch the ring.
+async function screenshot(viewport, path, phone) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await page.goto(`${origin}/`, { waitUntil: 'load' });
   const shown = (text) => page.waitForFunction(
     (t) => document.getElementById('log').textContent.includes(t), {}, text);
@@ -34,15 +35,23 @@ async function screenshot(viewport, path, top) {
   await shown('fruit to add to the salad:');
   await page.keyboard.type('3\n');
   await page.waitForFunction(() => document.body.dataset.status !== undefined);
-  if (top) await page.evaluate(() => window.scrollTo(0, 0));
-  await page.screenshot({ path });
+  if (phone) {
+    await page.tap('#watch');
+  } else {
+    await page.evaluate(() => window.scrollTo(0, 0));
+  }
+  // Stepped as a click would, without the scroll that bringing the button into view makes.
+  await page.evaluate(() => {
+    for (let i = 0; i < 6; ++i) document.getElementById('step').click();
+  });
+  await page.screenshot({ path, fullPage: !phone });
   await page.close();
 }
 
 try {
-  await screenshot({ width: 1100, height: 900 }, values.out, true);
+  await screenshot({ width: 1280, height: 800 }, values.out, false);
   await screenshot({ width: 360, height: 740, isMobile: true, hasTouch: true,
-                     deviceScaleFactor: 2 }, values['phone-out'], false);
+                     deviceScaleFactor: 2 }, values['phone-out'], true);
 } finally {
   await browser.close();
   server.close();
