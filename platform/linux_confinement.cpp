@@ -98,9 +98,11 @@ constexpr condition not_executable{2, test::none_of_bits, PROT_EXEC};
 // architectures' C libraries use for it. Reading: standard input's first read asks its kind
 // (an fstat variant, and for a terminal the TCGETS of isatty) to size its buffer, and the
 // exit gives unread input back to a file with lseek. Writing and closing: standard output and
-// standard error. Memory: what the C library's allocator asks for, never executable. The first
-// error raised: the unwinder's once-only set-up wakes its waiters, of which a process of one
-// thread has none. Ending: exit_group, and sigreturn should a signal handler ever return.
+// standard error. Memory: what the C library's allocator asks for, never executable, and the
+// random bytes with which it keys its caches when its first allocation comes after set-up (as
+// with libc++, which allocates nothing before). The first error raised: the unwinder's
+// once-only set-up wakes its waiters, of which a process of one thread has none. Ending:
+// exit_group, and sigreturn should a signal handler ever return.
 constexpr std::array rules{
     with(SYS_read, on_input),
     with(SYS_write, {0, test::at_least, 1}, up_to_error),
@@ -137,6 +139,9 @@ constexpr std::array rules{
     any(SYS_munmap),
     any(SYS_mremap),
     any(SYS_madvise),
+#ifdef SYS_getrandom
+    any(SYS_getrandom),
+#endif
     with(SYS_futex, {1, test::equal, FUTEX_WAKE_PRIVATE}),
     any(SYS_exit_group),
     any(SYS_exit),
