@@ -46,9 +46,13 @@ int main(int argc, char** argv) {
   }
   const int runs = atoi(argv[1]);
   double* times[2] = {calloc(runs, sizeof(double)), calloc(runs, sizeof(double))};
+  // Each pair runs in the other order from the last, as the first of a pair was measured
+  // slower than the second on this project's build machine, whichever program it was.
   for (int i = 0; i < runs; ++i) {
-    for (int p = 0; p < 2; ++p)
+    for (int k = 0; k < 2; ++k) {
+      const int p = (i + k) % 2;
       times[p][i] = run_once(argv[3 + p], argv[2]);
+    }
   }
   double medians[2];
   for (int p = 0; p < 2; ++p) {

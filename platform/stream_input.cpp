@@ -16,9 +16,25 @@ int take_input_byte() {
   return failed ? read_failure : end_of_stream;
 }
 
+namespace {
+
+// The rest of a read whose getc gave EOF: end_of_stream, read_failure, or, after a read
+// interrupted before it took anything, what the reads made again give. Kept out of line as
+// cold, so that the readers' loops over the stream's buffer stay small enough to inline it.
+[[gnu::cold]] int after_no_byte() {
+  const bool failed = std::ferror(stdin) != 0;
+  std::clearerr(stdin);
+  if (!failed) return end_of_stream;
+  if (errno != EINTR) return read_failure;
+  return read_through_interrupts(take_input_byte);
+}
+
+}  // namespace
+
 int read_byte(standard_stream stream) {
   if (stream != standard_stream::input) return read_failure;
-  return read_through_interrupts(take_input_byte);
+  const int c = getc_of_standard_input();
+  return c != EOF ? c : after_no_byte();
 }
 
 bool put_back(standard_stream stream, int byte) {
