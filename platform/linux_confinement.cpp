@@ -170,8 +170,9 @@ constexpr sock_filter jump(std::uint16_t code, std::uint32_t k, std::uint8_t if_
 // next rule when a test fails; allow.
 constexpr std::size_t filter_size() {
   std::size_t size = 4;  // the architecture's check, and the refusal at the end
-  for (const rule& r : rules)
+  for (const rule& r : rules) {
     size += 3 + 2 * r.conditions;
+  }
   return size;
 }
 
