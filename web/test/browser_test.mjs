@@ -860,16 +860,24 @@ const checks = {
       })), { ended: true, failed: false });
     },
   },
-  // Key names never break across lines; the shortcuts are named where they work, on the field.
+  // Key names never break across lines, at any width from a small phone's to a tablet's (the
+  // lines' ends fall elsewhere at each); the shortcuts are named where they work, on the field.
   keys_and_shortcuts: {
     viewport: { width: 320, height: 740 },
     run: async (t) => {
       await waitForCount(t.page, firstPrompt);
-      assert.deepEqual(await t.page.evaluate(() => ({
-        lines: [...document.querySelectorAll('.key')].map((key) => key.getClientRects().length),
-        shortcuts: [...document.querySelectorAll('[aria-keyshortcuts]')]
-          .map((element) => `${element.id}: ${element.getAttribute('aria-keyshortcuts')}`),
-      })), { lines: [1, 1], shortcuts: ['answer: Control+D Control+C'] });
+      const broken = [];
+      for (let width = 320; width <= 800; width += 4) {
+        await t.page.setViewport({ width, height: 740 });
+        const lines = await t.page.evaluate(() => [...document.querySelectorAll('.key')]
+          .map((key) => key.getClientRects().length));
+        if (lines.length !== 2 || lines.some((count) => count !== 1)) broken.push([width, lines]);
+      }
+      assert.deepEqual(broken, []);
+      const shortcuts = await t.page.evaluate(() => [
+        ...document.querySelectorAll('[aria-keyshortcuts]'),
+      ].map((element) => `${element.id}: ${element.getAttribute('aria-keyshortcuts')}`));
+      assert.deepEqual(shortcuts, ['answer: Control+D Control+C']);
     },
   },
   // Without JavaScript the page says that it needs it, and where the console program is.
