@@ -8,28 +8,30 @@
 
 namespace saladorium::platform {
 
-int take_input_byte() {
-  const int c = getc_of_standard_input();
-  if (c != EOF) return c;
+namespace {
+
+// What a getc that gave EOF means: read_failure, with errno set by the failed read, or
+// end_of_stream. The stream forgets either, so that the next read asks the platform again.
+int end_or_failure() {
   const bool failed = std::ferror(stdin) != 0;
   std::clearerr(stdin);
   return failed ? read_failure : end_of_stream;
 }
 
-namespace {
-
-// The rest of a read whose getc gave EOF: end_of_stream, read_failure, or, after a read
-// interrupted before it took anything, what the reads made again give. Kept out of line as
-// cold, so that the readers' loops over the stream's buffer stay small enough to inline it.
+// The rest of a read whose getc gave EOF: its end or failure, or, after a read interrupted
+// before it took anything, what the reads made again give. Kept out of line as cold, so that
+// the readers' loops over the stream's buffer stay small enough to inline read_byte.
 [[gnu::cold]] int after_no_byte() {
-  const bool failed = std::ferror(stdin) != 0;
-  std::clearerr(stdin);
-  if (!failed) return end_of_stream;
-  if (errno != EINTR) return read_failure;
-  return read_through_interrupts(take_input_byte);
+  const int c = end_or_failure();
+  return c == read_failure && errno == EINTR ? read_through_interrupts(take_input_byte) : c;
 }
 
 }  // namespace
+
+int take_input_byte() {
+  const int c = getc_of_standard_input();
+  return c != EOF ? c : end_or_failure();
+}
 
 int read_byte(standard_stream stream) {
   if (stream != standard_stream::input) return read_failure;
