@@ -11,7 +11,7 @@
 
   const { createAnswers, createRingReader, endInWords, pasteInto, questionIn, textOf } =
     saladoriumConversation;
-  const { replayOf, fullRingSentence } = saladoriumReplay;
+  const { replayOf, fullRingSentence, fruitsLeft } = saladoriumReplay;
 
   const $ = (id) => document.getElementById(id);
   const log = $('log');
@@ -333,9 +333,6 @@
     drawStep(0, false);
   }
 
-  // How many fruits are left, in words.
-  const leftInWords = (n) => (n === 0 ? 'no fruit left' : `${n} fruit${n === 1 ? '' : 's'} left`);
-
   // Draws the state after step `n` (0: the full ring), all at once: the fruits that the step
   // counted with their numbers, the fruits taken with their turns, the step's fruit
   // highlighted with the pointer on it; and says it, in the live region when `said`.
@@ -371,7 +368,7 @@
     }));
     $('fruits-left').textContent = current === null ?
       `The full ring: ${player.size} fruits, before step 1 of ${steps.length}.` :
-      `Step ${n} of ${steps.length}: ${leftInWords(current.left)}.`;
+      `Step ${n} of ${steps.length}: ${fruitsLeft(current.left)}.`;
     tell(current === null ? fullRingSentence(player.size) : current.sentence, said);
     $('restart').disabled = n === 0;
     $('back').disabled = n === 0;

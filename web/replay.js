@@ -11,7 +11,8 @@ const saladoriumReplay = (() => {
   const largestCount = 999;
 
   const fruits = (n) => (n === 1 ? '1 fruit' : `${n} fruits`);
-  const left = (n) => `${fruits(n)} left`;
+  // How many fruits are left, in words.
+  const fruitsLeft = (n) => (n === 0 ? 'no fruit left' : `${fruits(n)} left`);
 
   // Where each announced fruit lies in the ring of the fruits still in it: for each step after
   // the first, the ring's size and how many places after the last fruit taken the step's fruit
@@ -54,14 +55,15 @@ const saladoriumReplay = (() => {
       `round the ${fruits(step.size)} ${step.rounds === 1 ? 'once' : `${step.rounds} times`} ` +
       `(${step.rounds * step.size}), then ${step.counted.length} more: `;
     return `Counting ${count} from the fruit after ${step.from}: ${rounds}${walk}. ` +
-      `${step.chosen} goes into the salad; ${left(step.left)}.`;
+      `${step.chosen} goes into the salad; ${fruitsLeft(step.left)}.`;
   }
 
   // The replay of the run whose ring is `listed` and whose salad is `added`: the first fruit,
   // the count, and each step (the step's turn is its place in `steps`, plus one): the fruit
-  // chosen, the fruit after which counting starts, the ring's size while counting, the whole rounds gone round at once, the fruits
-  // counted after them with their numbers, the fruits left, whether it is the last fruit, and
-  // the sentence that tells it. Null when the output fixes no replay.
+  // chosen, the fruit after which counting starts, the ring's size while counting, the whole
+  // rounds gone round at once, the fruits counted after them with their numbers, the fruits
+  // left, whether it is the last fruit, and the sentence that tells it. Null when the output
+  // fixes no replay.
   function replayOf(listed, added) {
     const count = countOf(listed, added);
     if (count === null) return null;
@@ -73,7 +75,7 @@ const saladoriumReplay = (() => {
       chosen: added[0], from: null, size: listed.length, rounds: 0, counted: [],
       left: ring.length, last: false,
       sentence: `${added[0]}, the fruit you named, goes into the salad first; ` +
-        `${left(ring.length)}.`,
+        `${fruitsLeft(ring.length)}.`,
     });
     for (const chosen of added.slice(1)) {
       const size = ring.length;
@@ -83,7 +85,7 @@ const saladoriumReplay = (() => {
         steps.push({
           chosen, from, size, rounds: 0, counted: [], left: 0, last: true,
           sentence: `${chosen} is the only fruit left: it is the last fruit, and goes into the ` +
-            'salad last; no fruit left.',
+            `salad last; ${fruitsLeft(0)}.`,
         });
         break;
       }
@@ -109,5 +111,5 @@ const saladoriumReplay = (() => {
       'clockwise, in the order of the program\'s list.';
   }
 
-  return Object.freeze({ countOf, replayOf, fullRingSentence });
+  return Object.freeze({ countOf, replayOf, fullRingSentence, fruitsLeft });
 })();
