@@ -35,14 +35,15 @@ std::ptrdiff_t write_descriptor(int fd, const char* data, std::size_t size);
 int close_descriptor(int fd);
 
 // Calls `write_some(data, size)`, which behaves as write_descriptor, until all `size` bytes at
-// `data` are taken: after a short write it writes the rest, and a write interrupted by a
-// signal before it took anything is made again. Returns false when a write fails otherwise or
-// takes nothing. Async-signal-safe when `write_some` is.
+// `data` are taken: writes the rest after a short write, retries a write that a signal
+// interrupted. Returns false, with errno set, when a write fails or takes nothing (EIO).
+// Async-signal-safe when `write_some` is.
 template <typename WriteSome>
 bool write_all(WriteSome write_some, const char* data, std::size_t size) {
   while (size > 0) {
     const std::ptrdiff_t taken = write_some(data, size);
     if (taken < 0 && errno == EINTR) continue;
+    if (taken == 0) errno = EIO;  // else errno is stale, maybe the EINTR of the last turn
     if (taken <= 0) return false;
     data += taken;
     size -= static_cast<std::size_t>(taken);

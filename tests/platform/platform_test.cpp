@@ -100,12 +100,14 @@ struct scripted_descriptor {
   }
 };
 
+// `error` is the errno that a failed write leaves (0 for a whole write, where it is not asked).
 struct write_case {
   const char* name;
   std::vector<std::ptrdiff_t> answers;
   std::vector<int> errors;
   bool whole;
   std::string taken;
+  int error;
 };
 
 class write_loop : public ::testing::TestWithParam<write_case> {};
@@ -115,18 +117,23 @@ TEST_P(write_loop, WholeOrFailed) {
   const std::string text = "salad\n";
   EXPECT_EQ(platform::write_all(std::ref(descriptor), text.data(), text.size()), GetParam().whole);
   EXPECT_EQ(descriptor.taken, GetParam().taken);
+  if (!GetParam().whole) {
+    EXPECT_EQ(errno, GetParam().error);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     cases, write_loop,
     ::testing::Values(
-        write_case{"AllAtOnce", {6}, {0}, true, "salad\n"},
-        write_case{"ShortWritesGoOn", {2, 1, 3}, {0, 0, 0}, true, "salad\n"},
-        write_case{"InterruptedIsMadeAgain", {-1, 4, -1, 9}, {EINTR, 0, EINTR, 0}, true, "salad\n"},
-        write_case{"RefusedAfterPart", {4, -1}, {0, ENOSPC}, false, "sala"},
-        write_case{"NothingTakenIsRefusal", {3, 0}, {0, 0}, false, "sal"},
+        write_case{"AllAtOnce", {6}, {0}, true, "salad\n", 0},
+        write_case{"ShortWritesGoOn", {2, 1, 3}, {0, 0, 0}, true, "salad\n", 0},
+        write_case{
+            "InterruptedIsMadeAgain", {-1, 4, -1, 9}, {EINTR, 0, EINTR, 0}, true, "salad\n", 0},
+        write_case{"RefusedAfterPart", {4, -1}, {0, ENOSPC}, false, "sala", ENOSPC},
+        write_case{"NothingTakenIsRefusal", {3, 0}, {0, 0}, false, "sal", EIO},
         // The errno of the interruption is still EINTR when the next write takes nothing.
-        write_case{"InterruptedThenNothingTakenIsRefusal", {-1, 0}, {EINTR, EINTR}, false, ""}),
+        write_case{
+            "InterruptedThenNothingTakenIsRefusal", {-1, 0}, {EINTR, EINTR}, false, "", EIO}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
