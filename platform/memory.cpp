@@ -50,10 +50,14 @@ bool is_regular_file(standard_stream stream) {
   return stream == standard_stream::input && memory.input_is_regular_file;
 }
 
+namespace {
+
 // Makes the planted refusal's reason the one that last_system_error gives.
 void note_refusal() {
   memory.last_reason = memory.refusal_reason;
 }
+
+}  // namespace
 
 int read_byte(standard_stream stream) {
   if (stream != standard_stream::input || memory.reads++ == memory.failing_read) {
