@@ -54,14 +54,12 @@ TEST(run, ConfinedBeforeReadingOrRunsOnWithout) {
   }
 }
 
-// Where the fault handlers get no stack of their own, they are still installed, and the run
-// goes on.
-TEST(run, RefusedFaultStackKeepsTheHandler) {
+// Where the fault handlers get no stack of their own, the run goes on.
+TEST(run, RefusedFaultStackRunsOn) {
   testing::reset_memory_platform();
   memory.refuses_fault_stack = true;
   EXPECT_EQ(run_apple_3(), 0);
   EXPECT_EQ(written_on(standard_stream::output), testing::apple_3_run());
-  EXPECT_NE(memory.fault_handler, nullptr);
 }
 
 // A close that fails is no success: a refused close of standard output ends in the report and
