@@ -1,5 +1,5 @@
-// Whole writes and checked closes on the descriptors of the standard outputs, for the POSIX
-// and the Windows platform alike.
+// Whole writes and checked closes on the standard outputs' descriptors, for the POSIX and
+// Windows sides.
 #include "platform/descriptor_output.h"
 
 namespace saladorium::platform {

@@ -1,8 +1,7 @@
-// The output path that the POSIX and Windows platforms share. There a standard stream is a
-// descriptor of the C library (0, 1 and 2), and a write is made straight on it: the program's
-// outputs are unbuffered, so a stream buffer in between would only add work. Each of the two
-// platform files gives the two descriptor calls declared here; descriptor_output.cpp makes
-// write_bytes and close_output of them. Nothing above the platform includes this header.
+// The output path shared by the POSIX and Windows sides: writes go straight to descriptors 1
+// and 2, as the outputs are unbuffered and a stream buffer would only add work. Each side gives
+// write_descriptor and close_descriptor; descriptor_output.cpp builds write_bytes and
+// close_output on them. Only the platform includes this header.
 #ifndef SALADORIUM_PLATFORM_DESCRIPTOR_OUTPUT_H_
 #define SALADORIUM_PLATFORM_DESCRIPTOR_OUTPUT_H_
 
@@ -26,9 +25,8 @@ constexpr int descriptor_of(standard_stream stream) {
   return 2;
 }
 
-// Writes at most `size` bytes at `data` on descriptor `fd` in one system call, in text mode
-// where the platform has one. Returns how many of the bytes at `data` it took, or -1 with
-// errno set. Async-signal-safe on POSIX.
+// One write of at most `size` bytes at `data` on `fd`, in text mode where there is one.
+// Returns how many bytes of `data` it took, or -1 with errno set. Async-signal-safe on POSIX.
 std::ptrdiff_t write_descriptor(int fd, const char* data, std::size_t size);
 
 // Closes descriptor `fd`. Returns 0, or -1 with errno set.
@@ -51,8 +49,7 @@ bool write_all(WriteSome write_some, const char* data, std::size_t size) {
   return true;
 }
 
-// write_all on descriptor `fd`: writes all `size` bytes at `data` with write_descriptor.
-// Async-signal-safe on POSIX.
+// write_all with write_descriptor on `fd`. Async-signal-safe on POSIX.
 inline bool write_all_on(int fd, const char* data, std::size_t size) {
   return write_all(
       [fd](const char* rest, std::size_t count) { return write_descriptor(fd, rest, count); }, data,

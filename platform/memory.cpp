@@ -1,4 +1,4 @@
-// The memory platform's side of platform/platform.h.
+// The memory side of platform/platform.h.
 #include "platform/memory.h"
 
 #include <algorithm>
@@ -127,7 +127,7 @@ void write_now(standard_stream stream, const char* data, std::size_t size) {
   memory.written[static_cast<std::size_t>(stream)].append(data, size);
 }
 
-// A memory platform has no process to end: a test that gets here has gone wrong.
+// No process to end: a test that gets here has gone wrong.
 void end_now(int /*status*/) {
   std::abort();
 }

@@ -1,10 +1,7 @@
-// The platform's fourth side, in memory, for the unit tests of the layers above it, the fuzz
-// targets and the microbenchmarks; the program never links it. Standard input is a script of
-// bytes, and every byte written on an output is kept. Each way in which a real platform can
-// fail is planted here by number, with the system's error number that goes with it: a read, a
-// write (refused whole, or after part of it went out), a put-back, a close, the alternate
-// stack of catch_faults, the confinement. It implements every call of platform/platform.h, so
-// a test program that links it takes nothing from the real platform's library.
+// The memory side of the seam, for the unit tests, the fuzz targets and the benchmarks; never
+// linked into the program. Standard input is a script, every byte written is kept, and each
+// failure a real side can have is planted by call number with its error number: a read, a
+// write (whole or after part of it), a put-back, a close, the fault stack, the confinement.
 #ifndef SALADORIUM_PLATFORM_MEMORY_H_
 #define SALADORIUM_PLATFORM_MEMORY_H_
 
@@ -25,17 +22,17 @@ enum class input_kind { regular_file, pipe };
 // No call of that kind fails.
 inline constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
 
-// A planted write failure: the write numbered `at` (0 for the first write of the run, on
-// either output) fails, after its first `taken` bytes went out.
+// A planted write failure: write number `at` (from 0, on either output) fails after its first
+// `taken` bytes went out.
 struct write_failure {
   std::size_t at = never;
   std::size_t taken = 0;
 };
 
-// What the memory platform was told to do, and what the program did with it.
+// What the test planted, and what the program did.
 struct memory_platform {
-  // Standard input: each piece is followed by one end of input, as at a terminal where the
-  // end-of-input key was pressed; the end after the last piece stays.
+  // Standard input: each piece ends with one end of input, as at a terminal after Ctrl-D;
+  // the end after the last piece stays.
   std::vector<std::string> input_pieces = {""};
   bool input_is_regular_file = false;
   std::size_t failing_read = never;      // read_byte call (counted from 0) that fails
@@ -55,15 +52,14 @@ struct memory_platform {
   std::size_t reads = 0;
   std::size_t put_backs = 0;
 
-  // Every byte that went out on each stream, the size of each write asked for in order (on
-  // either output), which outputs were closed, and in what order.
+  // The bytes written on each stream, the size of every write in order, and the outputs
+  // closed, in order.
   std::array<std::string, 3> written = {};
   std::vector<std::size_t> write_sizes = {};
   std::vector<platform::standard_stream> closed = {};
   // The handler that catch_faults was given, kept also when the stack was refused.
   platform::fault_handler fault_handler = nullptr;
-  // When the process was confined: the reads made before, and whether faults were caught by
-  // then; nothing if it was not.
+  // If confined: the reads made before, and whether faults were caught by then.
   struct confinement {
     std::size_t reads;
     bool faults_caught;
@@ -71,7 +67,7 @@ struct memory_platform {
   std::optional<confinement> confined = {};
 };
 
-// The one memory platform that the calls of platform/platform.h use.
+// The state that the memory side's calls use.
 extern memory_platform memory;
 
 // Starts the memory platform afresh: empty input, nothing written, nothing planted.
@@ -80,8 +76,7 @@ void reset_memory_platform();
 // Makes `pieces` the whole of standard input, from its start, each piece followed by an end.
 void script_input(std::vector<std::string> pieces, bool regular_file = false);
 
-// What is left to read on standard input, the byte put back first; the end between pieces is
-// not shown.
+// The unread input, put-back byte first, without the ends between pieces.
 std::string unread_input();
 
 // What went out on `stream`.

@@ -1,13 +1,10 @@
-// What the program asks of its platform, in one place: the standard streams set up for a
-// console program, byte reads with one byte of put-back, whole writes, the closing of the
-// outputs, the kind of file behind standard input, processor-fault notification, and the
-// confinement of the process to what a conversation needs. The streams are named by this
-// header's own enumeration. Each platform has its own file (posix.cpp, windows.cpp, web.cpp;
-// the first two share descriptor_output.cpp) and the build takes one, with the confinement
-// of its system (linux_confinement.cpp, windows_confinement.cpp, or no_confinement.cpp where
-// there is none); the tests have an in-memory one. Nothing else in the program calls the platform
-// or its C library's stream functions. Nothing here raises: each call says how it fails, and
-// the callers decide what a failure means.
+// The seam: everything the program asks of its platform. Standard streams, byte reads with one
+// byte of put-back, whole writes, closing the outputs, the kind of file on standard input,
+// fault handling, and confinement. Each side implements it in its own files (posix.cpp,
+// windows.cpp or web.cpp with its system's confinement file, or memory.cpp for the tests), and
+// each executable links one side.
+// Nothing above the platform calls the system or the C library's streams. Nothing here
+// raises: each call returns how it failed and the caller decides what that means.
 #ifndef SALADORIUM_PLATFORM_PLATFORM_H_
 #define SALADORIUM_PLATFORM_PLATFORM_H_
 
@@ -19,45 +16,42 @@ namespace saladorium::platform {
 // The platform's three standard streams.
 enum class standard_stream { input, output, error };
 
-// Puts the standard streams in text mode (on a platform whose line end is CR LF, a CR LF pair
-// read arrives as one LF and each LF written goes out as CR LF; elsewhere nothing changes).
-// Writes are never buffered by the program's side. Returns false if an open stream refused.
+// Puts the standard streams in text mode: where the line end is CR LF, CR LF reads as LF and
+// LF writes as CR LF; elsewhere nothing changes. Writes stay unbuffered. Returns false if an
+// open stream refused.
 [[nodiscard]] bool set_up_standard_streams();
 
-// Whether `stream` is a regular disk file (false for a console, a pipe, or a stream whose kind
-// cannot be asked).
+// Whether `stream` is a regular disk file; false for a console, a pipe, or when unknown.
 bool is_regular_file(standard_stream stream);
 
 // What read_byte gives when it has no byte.
 inline constexpr int end_of_stream = -1;
 inline constexpr int read_failure = -2;
 
-// The next byte of `stream` (0 to 255), end_of_stream at its end, or read_failure if the
-// platform refused the read (or `stream` is no input). The end is not remembered: the next
-// call asks the platform again, as a console needs after its end-of-input key.
+// The next byte of `stream` (0 to 255), end_of_stream, or read_failure (also for an output).
+// An end is not sticky: the next call reads again, as a console needs after its end-of-input
+// key.
 int read_byte(standard_stream stream);
 
-// Puts `byte` (0 to 255) back on `stream`, so that the next read_byte returns it. Returns false
-// if the stream refused it.
+// Puts `byte` (0 to 255) back so that the next read_byte returns it. Returns false if refused.
 [[nodiscard]] bool put_back(standard_stream stream, int byte);
 
-// Writes the `size` bytes at `data` on `stream` at once, whole, past any buffer. Returns false
-// if the platform refused any part of them; some may have gone out before it did.
+// Writes all `size` bytes at `data` on `stream`, unbuffered. Returns false if any part was
+// refused; an earlier part may have gone out.
 [[nodiscard]] bool write_bytes(standard_stream stream, const char* data, std::size_t size);
 
-// Closes the output `stream` for the rest of the process, so that an error that the system
-// reports only at close reaches the program. Returns false if the system refused the close.
+// Closes the output `stream` for good, so that an error reported only at close reaches the
+// caller. Returns false if the close failed.
 [[nodiscard]] bool close_output(standard_stream stream);
 
-// The system's own number for why the last of the calls above that failed was refused (errno,
-// which the C runtime sets on Windows too), or 0 where the platform has none. Asked right after
-// the failure, before any other call.
+// The system's error number (errno, on Windows too) of the last failed call above, or 0 where
+// the platform has none. Valid right after the failure, before any other call.
 int last_system_error();
 
-// A flag that a fault handler may read: written by the program, read asynchronously.
+// A flag that the program writes and a fault handler may read.
 using signal_flag = volatile std::sig_atomic_t;
 
-// The processor faults that the platform notifies.
+// The processor faults that reach the fault handler.
 enum class fault_kind {
   invalid_memory,       // an access to memory that is not there, a stack overflow among them
   bus,                  // memory that could not be brought in, or a misaligned access
@@ -66,33 +60,27 @@ enum class fault_kind {
   forbidden_call,       // a system call that the confinement does not allow
 };
 
-// What the program does about a processor fault of a kind. It must not return, and may call
-// only the async-signal-safe calls of this header (write_now, end_now) and read signal_flags.
+// The program's fault handler. It must not return, and may only call write_now and end_now and
+// read signal_flags (async-signal-safe).
 using fault_handler = void (*)(fault_kind kind);
 
-// Makes every processor fault call `handler`, with stack left to write a report even when the
-// fault is a stack overflow. On POSIX the handler runs as a signal handler on an alternate
-// stack of 64 KiB that this call sets aside; on Windows it runs in the unhandled-exception
-// filter on the faulting thread's stack, of which 64 KiB are guaranteed to be left after an
-// overflow; in a web page it runs after the trap has ended the WebAssembly call, on the stack
-// started afresh. Called once, before anything can fault. Returns false if any of that could
-// not be set up; the program then still runs. Where only the stack was refused, every fault
-// but a stack overflow still calls `handler`; a fault that finds no handler ends the process
-// as the platform ends a faulting process (a signal's status on POSIX, the system's own report
-// on Windows), without the program's report.
+// Makes every processor fault call `handler`, with 64 KiB of stack left even after a stack
+// overflow: a signal handler on an alternate stack (POSIX), the unhandled-exception filter with
+// a stack guarantee (Windows), or a fresh call after the trap (web). Call once, before anything
+// can fault. Returns false if any part failed, and the run goes on: without the stack only a
+// stack overflow misses `handler`; a fault without a handler ends the process the platform's
+// way (a signal's status on POSIX, the system's report on Windows), without our report.
 [[nodiscard]] bool catch_faults(fault_handler handler);
 
-// Confines the process, for the rest of its run, to what a conversation needs: reading
-// standard input, writing and closing the outputs, memory, and its end. On Linux any other
-// system call then reaches the handler of catch_faults as fault_kind::forbidden_call; on
-// Windows the process gives up dynamic code, extension points and images from remote or
-// low-integrity places. Called once, after set_up_standard_streams, is_regular_file and
-// catch_faults. Returns false where the system or the environment refused it: the process
-// then runs on as before.
+// Confines the process for good to what a conversation needs: reading standard input, writing
+// and closing the outputs, memory, and exit. On Linux any other system call reaches the fault
+// handler as forbidden_call; on Windows the process gives up dynamic code, extension points and
+// remote or low-integrity images. Call once, after set-up and catch_faults. Returns false if
+// refused; the process then runs on unconfined.
 bool confine();
 
-// Writes `size` bytes at `data` straight to the platform's output `stream`, with the line ends
-// that text mode would give. A refused write is not reported. Async-signal-safe.
+// Writes `size` bytes at `data` straight to output `stream`, with text mode's line ends,
+// ignoring failure. Async-signal-safe.
 void write_now(standard_stream stream, const char* data, std::size_t size);
 
 // Ends the process at once with `status`, flushing nothing. Async-signal-safe.

@@ -1,8 +1,7 @@
-// The platform on POSIX systems (POSIX.1-2008 with XSI, nothing more). Line ends are LF in and
-// out, so text mode changes nothing. Standard input is read through the C library's stream
-// (stream_input.cpp), byte by byte unlocked, as the program has one thread. The outputs are
-// written on their descriptors (descriptor_output.cpp). Faults arrive as signals, handled on
-// an alternate stack.
+// The POSIX side (POSIX.1-2008 with XSI, nothing more). Line ends are LF, so text mode
+// changes nothing. Input goes through stdin's stream, unlocked as the program has one thread
+// (stream_input.cpp); output goes to the descriptors (descriptor_output.cpp). Faults arrive as
+// signals, handled on an alternate stack.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,9 +17,8 @@ namespace saladorium::platform {
 
 namespace {
 
-// The handler that catch_faults was given; a signal handler is given no argument, so it is
-// kept here. catch_faults stores it before sigaction installs on_signal, and a fault is raised
-// on the thread that made that call, so on_signal never sees it half written.
+// The handler given to catch_faults, kept here as a signal handler gets no argument. It is
+// stored before sigaction installs on_signal, on the one thread, so never seen half written.
 fault_handler the_handler = nullptr;
 
 fault_kind kind_of(int signal_number) {

@@ -1,6 +1,5 @@
-// Byte reads with one byte of put-back on standard input's C stream, for the POSIX and the
-// Windows platform alike, and the number of the system's reason for a refusal, which these
-// reads and the writes and closes of descriptor_output.cpp all leave in errno.
+// read_byte and put_back on stdin's C stream, for the POSIX and Windows sides, and
+// last_system_error, which reads the errno that these reads and descriptor_output.cpp leave.
 #include "platform/stream_input.h"
 
 #include <cerrno>
@@ -10,17 +9,16 @@ namespace saladorium::platform {
 
 namespace {
 
-// What a getc that gave EOF means: read_failure, with errno set by the failed read, or
-// end_of_stream. The stream forgets either, so that the next read asks the platform again.
+// After getc gave EOF: read_failure (errno set by the read) or end_of_stream. Clears the
+// stream's flags so that the next read asks the system again.
 int end_or_failure() {
   const bool failed = std::ferror(stdin) != 0;
   std::clearerr(stdin);
   return failed ? read_failure : end_of_stream;
 }
 
-// The rest of a read whose getc gave EOF: its end or failure, or, after a read interrupted
-// before it took anything, what the reads made again give. Kept out of line as cold, so that
-// the readers' loops over the stream's buffer stay small enough to inline read_byte.
+// Slow path after getc returned EOF: end of input or failure, retrying reads that a signal
+// interrupted. Kept out of line so that the fast path stays inlinable.
 [[gnu::cold]] int after_no_byte() {
   const int c = end_or_failure();
   return c == read_failure && errno == EINTR ? read_through_interrupts(take_input_byte) : c;

@@ -1,17 +1,14 @@
-// The platform in a web page, compiled to WebAssembly by emscripten. The page's conversation is
-// the console: standard input is the answers that the visitor sends from the page's answer
-// field, and standard output and standard error go into the conversation as they are written.
-// Line ends are LF in and out.
+// The web side, compiled to WebAssembly by emscripten. The page's conversation is the console:
+// standard input is the answers sent from the answer field, and both outputs go into the
+// conversation as written. Line ends are LF.
 //
-// A read waits for the page's next byte with Asyncify: the call returns to the page's event
-// loop while it waits and resumes when the byte comes, so the page never freezes and the
-// program stays one straight sequence, as on a console. A worker blocked on Atomics.wait would
-// do the same, but needs a cross-origin-isolated page (special headers from the server), and
-// this site must work from any static host and from a file.
+// A read waits for the page's next byte with Asyncify: the call yields to the event loop and
+// resumes when the byte comes, so the page never freezes and the program stays straight-line
+// code. A worker blocked on Atomics.wait would need a cross-origin-isolated page (server
+// headers), and the site must work from any static host and from a file.
 //
 // A processor fault is a trap that ends the WebAssembly call; the page catches it, names its
-// kind and calls saladorium_fault_trapped, which runs the program's fault handler anew on a
-// fresh stack.
+// kind and calls saladorium_fault_trapped, which runs the fault handler on a fresh stack.
 #include <emscripten.h>
 
 #include <atomic>
@@ -22,14 +19,13 @@ namespace saladorium::platform {
 
 namespace {
 
-// The handler that catch_faults was given, for the page to call after a trap.
+// The handler given to catch_faults, for the page to call after a trap.
 std::atomic<fault_handler> the_handler = nullptr;
 
-// The byte put back on standard input, or end_of_stream when there is none. The page has no
-// put-back of its own.
+// The byte put back on standard input, or end_of_stream if none; the page has no put-back.
 int pushed_back = end_of_stream;
 
-// The processor fault that the page names by number, in the order of fault_kind.
+// The fault kind that the page names by number, in fault_kind's order.
 fault_kind kind_named(int kind) {
   switch (kind) {
     case 1:
@@ -43,7 +39,7 @@ fault_kind kind_named(int kind) {
   }
 }
 
-// The page's side of the console, in JavaScript. clang-format would take its bodies for C++.
+// The page's side of the console, in JavaScript, which clang-format would take for C++.
 // clang-format off
 // The next byte of the answers sent (0 to 255), or -1 at an end of input.
 EM_ASYNC_JS(int, page_read_byte, (), { return await Module.saladorium.readByte(); });
@@ -98,7 +94,7 @@ bool write_bytes(standard_stream stream, const char* data, std::size_t size) {
   return true;
 }
 
-// The page's view of the conversation stays as it is after the run: nothing to close.
+// The page's conversation stays after the run: nothing to close.
 bool close_output(standard_stream stream) {
   return stream != standard_stream::input;
 }
@@ -108,13 +104,12 @@ bool catch_faults(fault_handler handler) {
   return true;
 }
 
-// The page's calls do not fail for a reason of the system's.
+// The page's calls have no system error number.
 int last_system_error() {
   return 0;
 }
 
-// The page's Content-Security-Policy confines the program already: it can reach nothing but
-// the page's own functions.
+// The page's Content-Security-Policy already confines the program to the page's functions.
 bool confine() {
   return false;
 }

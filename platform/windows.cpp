@@ -1,10 +1,8 @@
-// The platform on Windows. The standard streams are in text mode, where the C runtime turns a
-// CR LF pair read into one LF and each LF written into CR LF (and, as its convention, takes
-// Ctrl-Z as the end of input). Standard input is read through the C runtime's stream
-// (stream_input.cpp); the outputs are written on their descriptors (descriptor_output.cpp),
-// where text mode still applies. Faults arrive as structured exceptions, handled by the
-// unhandled-exception filter with stack set aside for it; an exception that is no processor
-// fault goes on to the filter that was there before.
+// The Windows side. The standard streams are in text mode: the C runtime reads CR LF as LF,
+// writes LF as CR LF, and takes Ctrl-Z as the end of input. Input goes through stdin's stream
+// (stream_input.cpp), output to the descriptors, still in text mode (descriptor_output.cpp).
+// Faults arrive as structured exceptions in the unhandled-exception filter, with stack set
+// aside; any other exception falls through to the previous filter.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -24,15 +22,15 @@ namespace saladorium::platform {
 
 namespace {
 
-// The stack that a stack overflow leaves for writing the report.
+// The stack left after a stack overflow, for writing the report.
 constexpr ULONG fault_stack_size = 64 * 1024;
 
-// The handler that catch_faults was given, and the filter it replaced. A filter is given no
-// argument of ours, so both are kept here.
+// The handler given to catch_faults and the filter it replaced, kept here as a filter gets no
+// argument of ours.
 std::atomic<fault_handler> the_handler = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 
-// The processor fault that an exception code is, or nothing for any other exception.
+// The fault kind of an exception code, or nothing if it is no processor fault.
 std::optional<fault_kind> kind_of(DWORD code) {
   switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
@@ -60,7 +58,7 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
   return previous_filter != nullptr ? previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
-// Puts the stream `fd` in text mode if it is open; returns false if it refused.
+// Puts descriptor `fd` in text mode if it is open. Returns false if refused.
 bool use_text_mode(int fd) {
   return fd < 0 || _setmode(fd, _O_TEXT) != -1;
 }
@@ -69,7 +67,7 @@ bool use_text_mode(int fd) {
 
 bool set_up_standard_streams() {
   bool text_mode = true;
-  // A stream whose handle the program was started without has no descriptor to set.
+  // A stream the program was started without has no descriptor: nothing to set.
   for (std::FILE* file : {stdin, stdout, stderr}) {
     text_mode = use_text_mode(_fileno(file)) && text_mode;
   }
@@ -99,8 +97,7 @@ bool catch_faults(fault_handler handler) {
   the_handler = handler;
   ULONG reserve = fault_stack_size;
   const bool stack_kept = SetThreadStackGuarantee(&reserve) != 0;
-  // A fault ends the run with the report, not with the system's crash dialog; the modes that
-  // the program inherited stay.
+  // A fault ends the run with our report, not the system's crash dialog; inherited modes stay.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   previous_filter = SetUnhandledExceptionFilter(on_exception);
   return stack_kept;
@@ -109,7 +106,7 @@ bool catch_faults(fault_handler handler) {
 void write_now(standard_stream stream, const char* data, std::size_t size) {
   const HANDLE handle =
       GetStdHandle(stream == standard_stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  // What text mode would write: each LF as CR LF, sent in pieces of at most a buffer.
+  // Text mode by hand: each LF as CR LF, sent a buffer at a time.
   std::array<char, 256> text;
   std::size_t length = 0;
   for (std::size_t i = 0; i < size; ++i) {
