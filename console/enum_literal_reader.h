@@ -1,7 +1,7 @@
-// Reading one enumeration literal from standard_input: a word of letters, digits and single
-// underscores folded to capitals, or the quoted-character form ('x'). The caller chooses the
-// buffer, and so how long a literal it keeps, and judges the text collected; nothing here knows
-// which literals exist.
+// Reads one enumeration literal from standard_input: a word of letters, digits and single
+// underscores, folded to capitals, or a quoted character ('x'). The caller owns the buffer,
+// so chooses the longest literal kept, and judges the text; nothing here knows which literals
+// exist.
 #ifndef SALADORIUM_CONSOLE_ENUM_LITERAL_READER_H_
 #define SALADORIUM_CONSOLE_ENUM_LITERAL_READER_H_
 
@@ -17,17 +17,16 @@ int fold_to_capital(int c);
 // A printable character of the quoted form: 32 to 126 and 128 to 255.
 bool is_graphic(int c);
 
-// Collects the quoted-character form after its opening quote has been stored: one graphic
-// character and the closing quote, each only if it is there; anything else is put back.
+// Collects a quoted character after its opening quote: one graphic character, then the
+// closing quote, each only if present; anything else is put back.
 template <std::size_t N>
 void get_quoted_character(value_buffer<N>& buf) {
   if (!take_if(buf, is_graphic)) return;
   take_if(buf, [](int next) { return next == '\''; });
 }
 
-// Collects the rest of a word after its first letter has been stored: letters (folded),
-// digits, and an underscore that does not follow another. The character that ends it is put
-// back.
+// Collects the rest of a word after its first letter: letters (folded), digits, and
+// underscores not after another. Puts back the character that ends it.
 template <std::size_t N>
 void get_name_rest(value_buffer<N>& buf) {
   for (;;) {
@@ -43,8 +42,8 @@ void get_name_rest(value_buffer<N>& buf) {
 }
 
 // Skips to the value and collects it into `buf` (emptied first): a quoted character, a word,
-// or nothing when the value starts otherwise. The character that ends the value is put back.
-// Raises end_error if the input ends before the value, device_error if the stream fails.
+// or nothing if it starts otherwise. Puts back the character after it. Raises end_error if the
+// input ends first, device_error if a read fails.
 template <std::size_t N>
 void get_enum_lit(value_buffer<N>& buf) {
   buf = {};

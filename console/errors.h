@@ -1,18 +1,17 @@
-// The error record that every layer raises, the three kinds that belong to the whole program
-// rather than to one layer, and the console's own kinds, with the location text that the input
-// and output layers give as their message. The console is the lowest layer that raises; the
-// platform below it only says how a call failed. Each error is raised where its condition is
-// detected and carries its full name, as the report of an unhandled error shows it, and a
-// message (a static text, possibly empty). Only the dialogue (invalid answers) and the frame
-// (everything else) handle errors; nothing is written where one is raised.
+// The error record that every layer raises: the three program-wide kinds, the console's own
+// kinds, and SALADORIUM_HERE, the location that input and output errors carry as their
+// message. The console is the lowest layer that raises; the platform only returns failures.
+// Each error is raised where it is found, with the full name that the report shows and a
+// static message, and writes nothing. Only the dialogue (invalid answers) and the frame
+// (everything else) handle errors.
 #ifndef SALADORIUM_CONSOLE_ERRORS_H_
 #define SALADORIUM_CONSOLE_ERRORS_H_
 
 namespace saladorium {
 
-// The common record of every error kind: which kind, what went wrong or where, and, for a
-// call that the system refused, the system's own number for why (errno, or Windows' error
-// code), which the report does not show but a debugger and the tests can read; 0 otherwise.
+// The record of every error kind: its name, what went wrong or where, and for a refused system
+// call its error number (errno), 0 otherwise. The report does not show the number; a debugger
+// and the tests read it.
 struct error {
   constexpr error(const char* kind_name, const char* why, int system_number = 0)
       : name(kind_name), message(why), system_error(system_number) {}
@@ -42,8 +41,7 @@ struct end_error : error {
 struct data_error : error {
   explicit data_error(const char* why = "") : error("SALADORIUM.CONSOLE.DATA_ERROR", why) {}
 };
-// The platform refused a read, a put-back, a write or a close, for the system's reason
-// `system_number`.
+// The platform refused a read, put-back, write or close, with error number `system_number`.
 struct device_error : error {
   device_error(const char* where, int system_number)
       : error("SALADORIUM.CONSOLE.DEVICE_ERROR", where, system_number) {}
@@ -51,17 +49,16 @@ struct device_error : error {
 
 }  // namespace saladorium
 
-// The source file's base name. A compiler without __FILE_NAME__ (GCC before 12) is given each
-// source file's name by the build, as SALADORIUM_SOURCE_NAME; a file that has neither cannot
-// use SALADORIUM_HERE.
+// The source file's base name: __FILE_NAME__, or SALADORIUM_SOURCE_NAME from the build for
+// compilers without it (GCC before 12). A file with neither cannot use SALADORIUM_HERE.
 #if defined(__FILE_NAME__)
 #define SALADORIUM_FILE_BASE_NAME __FILE_NAME__
 #elif defined(SALADORIUM_SOURCE_NAME)
 #define SALADORIUM_FILE_BASE_NAME SALADORIUM_SOURCE_NAME
 #endif
 
-// The location text of the statement that uses it: the source file's base name, a colon and
-// the line number, as one string literal (so raising an error never builds a string).
+// "file.cpp:LINE" of the statement that uses it, as one string literal, so that raising an
+// error never builds a string.
 #define SALADORIUM_STRINGIFY_(x) #x
 #define SALADORIUM_STRINGIFY(x) SALADORIUM_STRINGIFY_(x)
 #define SALADORIUM_HERE SALADORIUM_FILE_BASE_NAME ":" SALADORIUM_STRINGIFY(__LINE__)

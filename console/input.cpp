@@ -1,4 +1,4 @@
-// The console input layer over the platform's byte stream.
+// The console input layer over the platform's byte reads.
 #include "console/input.h"
 
 #include "console/errors.h"

@@ -1,7 +1,7 @@
-// The console input layer: standard_input read one byte at a time with one character of
-// look-ahead, the skipping of blanks and terminators before a value, and the fixed-size value
-// buffer that a reader collects a value in. Nothing here reads or discards a whole line: what
-// a reader does not take stays in the stream for the next reader.
+// The console input layer: standard_input read a byte at a time with one character of
+// look-ahead, skipping blanks and terminators before a value, and the fixed-size buffer that a
+// reader collects a value in. Nothing reads or discards a whole line: what a reader does not
+// take stays for the next one.
 #ifndef SALADORIUM_CONSOLE_INPUT_H_
 #define SALADORIUM_CONSOLE_INPUT_H_
 
@@ -10,9 +10,8 @@
 
 namespace saladorium {
 
-// The input file: the console reads the platform's standard input, its one input stream (so
-// the byte loop names the stream as a constant, and keeps nothing to load for it).
-// `is_regular_file` is asked of the platform once, at start: only a regular disk file treats
+// The input file. It is always the platform's standard input, so the byte loop names the
+// stream as a constant. `is_regular_file` is asked once, at start: only a regular file treats
 // FF as a page terminator.
 struct input_file {
   bool is_regular_file;
@@ -24,24 +23,22 @@ extern input_file standard_input;
 // The read result that is not a character.
 inline constexpr int end_of_input = -1;
 
-// Takes the next byte of standard_input (0 to 255), or end_of_input at its end; the end is
-// not remembered, so the next call asks the stream again. A read error raises device_error.
+// Takes the next byte of standard_input (0 to 255), or end_of_input. An end is not sticky: the
+// next call reads again. Raises device_error if the read fails.
 int getc();
 
-// Puts `c` back so that the next getc returns it; end_of_input is ignored. A refused put-back
-// raises device_error.
+// Puts `c` back for the next getc; end_of_input is ignored. Raises device_error if refused.
 void ungetc(int c);
 
-// Takes the next character that is no line or page terminator, passing over terminators.
-// Raises end_error at the end of input.
+// Takes the next character, skipping line and page terminators. Raises end_error at the end.
 int get();
 
-// Passes over the blanks and terminators before a value and leaves the first other character
-// unread. Raises end_error if the input ends first.
+// Skips blanks and terminators and leaves the next character unread. Raises end_error if the
+// input ends first.
 void load_skip();
 
-// A value buffer of capacity N with its fill count. `overflowed` is set once a character had
-// to replace the last one because the buffer was full.
+// A value buffer of capacity N and its fill count. `overflowed` is set once a character had to
+// replace the last one in a full buffer.
 template <std::size_t N>
 struct value_buffer {
   std::array<char, N> buf{};
@@ -60,7 +57,7 @@ void store_char(value_buffer<N>& field, int c) {
   field.buf[field.fill - 1] = static_cast<char>(c);
 }
 
-// The character stored last in `field` as a byte (0 to 255), or end_of_input if it is empty.
+// The last character stored in `field` (0 to 255), or end_of_input if it is empty.
 template <std::size_t N>
 int last_stored(const value_buffer<N>& field) {
   if (field.fill == 0) return end_of_input;
@@ -68,7 +65,7 @@ int last_stored(const value_buffer<N>& field) {
 }
 
 // Takes the next character into `field` if `belongs` accepts it, else puts it back. Returns
-// whether it was taken. `belongs` is never asked about end_of_input.
+// whether it took it. `belongs` never sees end_of_input.
 template <std::size_t N, typename Predicate>
 bool take_if(value_buffer<N>& field, Predicate belongs) {
   const int c = getc();
@@ -80,8 +77,7 @@ bool take_if(value_buffer<N>& field, Predicate belongs) {
   return false;
 }
 
-// Takes characters into `field` for as long as `belongs` accepts them; puts back the first
-// one that it refuses.
+// Takes characters into `field` while `belongs` accepts them; puts back the first refused.
 template <std::size_t N, typename Predicate>
 void take_while(value_buffer<N>& field, Predicate belongs) {
   while (take_if(field, belongs)) {

@@ -1,6 +1,6 @@
-// The number reader. The loader is more generous than the scanner: it stores some sequences
-// that the scanner then refuses (1E-1, 1E, 16#), and those characters are consumed all the
-// same. Scanning failures are constraint_error inside the reader and data_error outside it.
+// The number reader. The loader is more lenient than the scanner: it takes some sequences that
+// the scanner then refuses (1E-1, 1E, 16#), consuming them all the same. Scan failures are
+// constraint_error inside the reader and data_error to its callers.
 #include "console/number_reader.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ constexpr std::uint32_t magnitude_last = std::numeric_limits<std::uint32_t>::max
 constexpr std::uint32_t int32_last = std::numeric_limits<std::int32_t>::max();
 // The one magnitude that fits only as a negative value.
 constexpr std::uint32_t int32_first_magnitude = int32_last + 1U;
-// Past this, further exponent digits are passed over: the value has failed already.
+// Past this, exponent digits are skipped: the value has overflowed already.
 constexpr std::uint32_t exponent_limit = 214748363;
 
 bool is_sign(int c) {
@@ -45,8 +45,8 @@ int char_at(const number_field& field, std::size_t pos) {
   return static_cast<unsigned char>(field.buf[pos]);
 }
 
-// Takes a decimal digit, then digits and single underscores that each follow a digit.
-// Returns false, having taken nothing, if the next character is no digit.
+// Takes a digit, then digits and single underscores after digits. Returns false, taking
+// nothing, if the next character is no digit.
 bool load_digits(number_field& field) {
   if (!take_if(field, is_digit)) return false;
   take_while(field, [&field](int c) {
@@ -55,14 +55,14 @@ bool load_digits(number_field& field) {
   return true;
 }
 
-// Takes extended digits and single underscores that each follow an extended digit.
+// Takes extended digits and single underscores after extended digits.
 void load_extended_digits(number_field& field) {
   take_while(field, [&field](int c) {
     return is_extended_digit(c) || (c == underscore && is_extended_digit(last_stored(field)));
   });
 }
 
-// Adds `digit` to `magnitude` in `base`; on passing the 32-bit range, only sets `overflow`.
+// Adds `digit` to `magnitude` in `base`; past 32 bits, only sets `overflow`.
 void accumulate(std::uint32_t& magnitude, unsigned digit, unsigned base, bool& overflow) {
   const std::uint64_t next = std::uint64_t{magnitude} * base + digit;
   if (next > magnitude_last) {
@@ -72,8 +72,8 @@ void accumulate(std::uint32_t& magnitude, unsigned digit, unsigned base, bool& o
   }
 }
 
-// For the underscore at `pos`: returns the position of the digit that must follow it (an
-// extended digit if `extended`). Raises constraint_error if there is none.
+// Returns the position of the digit after the underscore at `pos` (an extended digit if
+// `extended`). Raises constraint_error if there is none.
 std::size_t scan_underscore(const number_field& field, std::size_t pos, bool extended) {
   ++pos;
   if (pos >= field.fill) throw constraint_error("underscore ends the number");
@@ -93,8 +93,8 @@ bool scan_sign(const number_field& field, std::size_t& pos) {
   return c == '-';
 }
 
-// Accumulates the decimal digit at `pos` and the digits and underscores after it into
-// `magnitude`; returns the position of the first character it did not use.
+// Accumulates the decimal digits and underscores from `pos` into `magnitude`; returns the
+// position of the first character not used.
 std::size_t scan_decimal(const number_field& field, std::size_t pos, std::uint32_t& magnitude,
                          bool& overflow) {
   magnitude = worth(char_at(field, pos++));
@@ -112,10 +112,10 @@ std::size_t scan_decimal(const number_field& field, std::size_t pos, std::uint32
   return pos;
 }
 
-// Scans the based numeral whose base character stands at `pos`, `magnitude` holding the base
-// as written. Leaves `pos` past the closing base character, or on the opening one (and the
-// base in `magnitude`) when no extended digit follows. A base outside 2 to 16 or a digit not
-// below the base sets `overflow`. Raises constraint_error if the numeral is not closed.
+// Scans the based numeral whose base character is at `pos`, with the base in `magnitude`.
+// Leaves `pos` past the closing base character, or on the opening one (base kept) if no
+// extended digit follows. A base outside 2 to 16 or a digit not below it sets `overflow`.
+// Raises constraint_error if the numeral is not closed.
 void scan_based(const number_field& field, std::size_t& pos, std::uint32_t& magnitude,
                 unsigned& base, bool& overflow) {
   const std::size_t base_pos = pos;
@@ -144,8 +144,8 @@ void scan_based(const number_field& field, std::size_t& pos, std::uint32_t& magn
   }
 }
 
-// Reads an exponent (E or e, an optional +, decimal digits) at `pos` and moves past it.
-// Returns 0, leaving `pos`, when there is none; a minus sign makes none.
+// Reads an exponent (E or e, optional +, digits) at `pos` and moves past it. Returns 0 and
+// leaves `pos` if there is none; a minus sign makes none.
 std::uint32_t scan_exponent(const number_field& field, std::size_t& pos) {
   if (pos + 1 >= field.fill || !is_exponent_mark(char_at(field, pos))) return 0;
   std::size_t at = pos + 1;
@@ -177,8 +177,8 @@ std::uint32_t scaled(std::uint32_t magnitude, unsigned base, std::uint32_t expon
   return magnitude;
 }
 
-// Scans the unsigned numeral at `pos` (a digit): decimal or based, then an exponent.
-// Raises constraint_error if it is malformed or its value passes 4294967295.
+// Scans the unsigned numeral at `pos` (a digit): decimal or based, then an exponent. Raises
+// constraint_error if it is malformed or passes 4294967295.
 std::uint32_t scan_raw_unsigned(const number_field& field, std::size_t& pos) {
   bool overflow = false;
   std::uint32_t magnitude = 0;
@@ -201,8 +201,8 @@ void load_integer(number_field& field) {
   if (take_if(field, is_base_character)) {
     const std::size_t base_pos = field.fill - 1;
     load_extended_digits(field);
-    // Closed by the character now at the base character's place: while the field has room,
-    // that is the opening character itself.
+    // Closed by the character now at the opening base character's place: that character
+    // itself while the field has room.
     take_if(field, [&field, base_pos](int c) { return c == char_at(field, base_pos); });
   }
   if (take_if(field, is_exponent_mark)) {
@@ -233,7 +233,7 @@ void get(std::int32_t& item) {
   number_field field;
   try {
     load_integer(field);
-    // A number that did not fit in the field cannot be judged by what the field kept of it.
+    // A number that overflowed the field cannot be judged by what the field kept.
     if (field.overflowed) throw data_error("number longer than its field");
     std::size_t pos = 0;
     const std::int32_t value = scan_integer(field, pos);

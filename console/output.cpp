@@ -1,5 +1,5 @@
-// Console output over the platform's byte streams. A line end is a single LF, which the
-// platform's text mode turns into its own line end.
+// Console output over the platform's writes. A line end is LF; the platform's text mode
+// turns it into its own.
 #include "console/output.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace {
 // The longest line that put_line sends as one write; every line of the conversation fits.
 constexpr std::size_t longest_single_write = 128;
 
-// Writes `size` bytes at `data` on `file`'s stream. Raises device_error if it refuses them.
+// Writes `size` bytes at `data` on `file`'s stream. Raises device_error if refused.
 void write_checked(const output_file& file, const char* data, std::size_t size) {
   if (!platform::write_bytes(file.stream, data, size)) {
     throw device_error(SALADORIUM_HERE, platform::last_system_error());
@@ -44,8 +44,7 @@ void new_line(output_file& file) {
   file.line_open = 0;
 }
 
-// A line and its line end go out as one write, so that a reader of the stream never sees a
-// line without its end.
+// A line and its end go out in one write, so a reader never sees a line without its end.
 void put_line(output_file& file, std::string_view text) {
   if (text.size() >= longest_single_write) {
     put(file, text);

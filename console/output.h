@@ -1,6 +1,6 @@
-// Console output: the two output files and the three operations that write text on the
-// current output. Every write reaches the stream at once (the streams are unbuffered) and
-// every write is checked: a refused write raises device_error with its location.
+// Console output: the two output files and the three calls that write text on the current
+// output. Writes are unbuffered and checked: a refused write raises device_error with its
+// location.
 #ifndef SALADORIUM_CONSOLE_OUTPUT_H_
 #define SALADORIUM_CONSOLE_OUTPUT_H_
 
@@ -11,9 +11,9 @@
 
 namespace saladorium {
 
-// An output file over a platform stream. `col` is 1 at the start and after each line end and
-// one more for each character written; there is no line or page limit. `line_open` says the
-// same as `col != 1` in a form that a fault handler may read.
+// An output file over a platform stream. `col` is 1 at the start and after a line end, plus
+// one per character written; no line or page limit. `line_open` is `col != 1` in a form that
+// a fault handler may read.
 struct output_file {
   platform::standard_stream stream;
   std::size_t col;
@@ -27,8 +27,8 @@ extern output_file standard_error;
 // The file that put, put_line and new_line write on: standard_output for the whole run.
 output_file& current_output();
 
-// Writes `text` (which holds no line end) on `file` as one write. Raises device_error if the
-// stream refuses it, leaving `col` unchanged.
+// Writes `text` (no line end in it) on `file` in one write. Raises device_error if refused,
+// leaving `col` unchanged.
 void put(output_file& file, std::string_view text);
 
 // Writes one line end on `file` and sets its `col` to 1. Raises device_error if refused.
@@ -42,8 +42,8 @@ void put(std::string_view text);
 void new_line();
 void put_line(std::string_view text);
 
-// Ends the current line of `file` if it holds anything (col is not 1), as closing a file does;
-// writes nothing otherwise. Raises device_error if the line end is refused.
+// Ends `file`'s current line if it holds anything (col is not 1), as closing a file does.
+// Raises device_error if the line end is refused.
 void terminate_line(output_file& file);
 
 }  // namespace saladorium
