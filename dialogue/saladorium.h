@@ -5,11 +5,10 @@
 
 namespace saladorium {
 
-// Greets, builds and lists the ring, asks for the first fruit and the counting interval,
-// and announces the salad; an answer that is no fruit name, no whole number, or outside 1 to
-// 999 ends the conversation with the invalid-input message instead. Returns normally in both
-// cases; every other error (end_error, device_error, storage_error) leaves it unhandled.
-// Gives back the ring's storage on every way out.
+// Greets, builds and lists the ring, asks for the first fruit and the interval, and announces
+// the salad. An answer that is no fruit name, no whole number, or outside 1 to 999 ends it with
+// the invalid-input message instead. Other errors (end, device, storage) propagate. Frees the
+// ring on every way out.
 void saladorium();
 
 }  // namespace saladorium

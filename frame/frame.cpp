@@ -1,4 +1,4 @@
-// The program frame over the console and the platform.
+// The program frame, over the console and the platform.
 #include "frame/frame.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace saladorium {
 
 namespace {
 
-// Appends `text` to the report being laid out in `out`, as far as it fits.
+// Appends as much of `text` as fits to the report in `out`.
 void append(char* out, std::size_t size, std::size_t& length, std::string_view text) {
   const std::size_t room = size - std::min(size, length);
   const std::size_t count = std::min(room, text.size());
@@ -40,9 +40,9 @@ error fault_error(platform::fault_kind kind) {
   return program_error();
 }
 
-// Ends the run after a processor fault as the frame ends it after an unhandled error, with
-// async-signal-safe calls only: a line end where standard output's line is open, the report,
-// status 1. Nothing is left to report a refused write to: the report goes out as far as it can.
+// Ends the run after a processor fault as after an unhandled error, with async-signal-safe
+// calls only: a line end if standard output's line is open, the report, status 1. Failed
+// writes are ignored: nowhere to report them.
 [[noreturn]] void end_after_fault(platform::fault_kind kind) {
   if (standard_output.line_open != 0) {
     platform::write_now(platform::standard_stream::output, "\n", 1);
@@ -55,8 +55,8 @@ error fault_error(platform::fault_kind kind) {
   platform::end_now(1);
 }
 
-// Binds the standard files to the platform's streams in text mode; the platform's outputs
-// are unbuffered. Raises device_error if a stream refuses that.
+// Binds the standard files to the platform's streams in text mode, unbuffered. Raises
+// device_error if a stream refuses.
 void set_up_standard_files() {
   using platform::standard_stream;
   const bool set_up = platform::set_up_standard_streams();
@@ -66,16 +66,16 @@ void set_up_standard_files() {
   if (!set_up) throw device_error(SALADORIUM_HERE, platform::last_system_error());
 }
 
-// Closes the platform's standard output, so that a write error that the system reports only
-// at close (a full quota, a network file system) is not lost. Raises device_error if refused.
+// Closes the platform's standard output, so that a write error reported only at close (a full
+// quota, a network file system) is not lost. Raises device_error if refused.
 void close_platform_output() {
   if (!platform::close_output(platform::standard_stream::output)) {
     throw device_error(SALADORIUM_HERE, platform::last_system_error());
   }
 }
 
-// Closes the standard files and standard output after `failure` and reports it. If closing
-// fails too, that failure is dropped: the first one is what went wrong.
+// Closes the standard files and standard output after `failure`, then reports it. A failure
+// to close is dropped: the first failure is what went wrong.
 int end_with_report(const error& failure) {
   try {
     close_standard_files();
@@ -90,8 +90,8 @@ int end_with_report(const error& failure) {
 int converse_and_close(conversation converse) {
   try {
     set_up_standard_files();
-    // From here the conversation needs only its standard files and memory. Where the process
-    // cannot be confined it runs on as it is.
+    // From here the conversation needs only its standard files and memory. If confinement
+    // fails, the run goes on unconfined.
     static_cast<void>(platform::confine());
     converse();
   } catch (const error& failure) {
@@ -138,10 +138,10 @@ void close_standard_files() {
 }
 
 int run_program(conversation converse) {
-  // Where faults cannot be caught the run goes on; a fault then ends it as the platform would.
+  // If faults cannot be caught the run goes on; a fault then ends it the platform's way.
   static_cast<void>(platform::catch_faults(end_after_fault));
   const int status = converse_and_close(converse);
-  // Closed last, after anything was reported on it; a refusal has no place left to go.
+  // Closed last, after any report on it; a failure has nowhere left to go.
   static_cast<void>(platform::close_output(platform::standard_stream::error));
   return status;
 }

@@ -1,7 +1,7 @@
 // The program frame: sets up the standard files, runs the conversation once, closes the files,
-// and reports an error that nothing else handled, ending the process with status 1. At the end
-// of a run it also closes the platform's standard output and standard error, checking the
-// first; standard input is left for the process's exit to close, as nothing can fail there.
+// and reports any unhandled error with status 1. At the end it closes the platform's standard
+// output (checked) and standard error; standard input is left to the process's exit, as
+// nothing can fail there.
 #ifndef SALADORIUM_FRAME_FRAME_H_
 #define SALADORIUM_FRAME_FRAME_H_
 
@@ -12,28 +12,26 @@
 
 namespace saladorium {
 
-// Lays out the report of an error named `name` with `message` in `out` (at most `size` bytes,
-// cut short if it does not fit) and returns its length: a line end, "raised ", the name, " : "
-// and the message when there is one, and a line end. Safe to call in a signal handler.
+// Lays out the report of error `name` with `message` in `out` (at most `size` bytes, cut if
+// longer) and returns its length: LF, "raised ", the name, " : " and the message if any, LF.
+// Async-signal-safe.
 std::size_t compose_report(char* out, std::size_t size, const char* name, const char* message);
 
-// Writes the report of `failure` on `stream`. A refused write is not retried: there is no
-// other place left to report it.
+// Writes the report of `failure` on `stream`. A failed write is ignored: there is nowhere
+// left to report it.
 void report(platform::standard_stream stream, const error& failure);
 
-// Closes standard_error, standard_output and standard_input, in that order: an output file
-// whose line is not ended gets one line end. The platform streams stay open. Raises
-// device_error if that line end is refused.
+// Closes standard_error, standard_output and standard_input, in that order, ending an output's
+// open line. The platform streams stay open. Raises device_error if that line end is refused.
 void close_standard_files();
 
 // The conversation that a run holds: the dialogue, or a test's own.
 using conversation = void (*)();
 
 // The whole process around `converse`: set-up, the conversation, closing the standard files,
-// then closing the platform's standard output and, last, its standard error. Returns the exit
-// status: 0 when the conversation returns and standard output closes, 1 after the report of
-// an unhandled error (a refused close of standard output among them). A refused close of
-// standard error has no place left to be reported and leaves the status as it is.
+// then the platform's standard output and, last, standard error. Returns 0 if the conversation
+// returns and standard output closes, 1 after reporting an unhandled error (a failed close of
+// standard output included). A failed close of standard error is ignored: nowhere to report.
 int run_program(conversation converse);
 
 }  // namespace saladorium

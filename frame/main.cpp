@@ -4,8 +4,7 @@
 
 namespace {
 
-// The program's name and version, kept in the program so that `strings` tells which build it
-// is; the conversation never shows it.
+// The program's name and version, for `strings` to tell which build it is; never shown.
 [[gnu::used]] constexpr char version_line[] = SALADORIUM_VERSION_LINE;
 
 }  // namespace

@@ -63,16 +63,15 @@ constexpr std::string_view name_of(fruit item) {
 // The letter case that fruits are written in.
 enum class type_set { lower_case, upper_case };
 
-// The fruit writer's settings, used where its caller gives no width or case. The dialogue
-// sets them when it starts and passes them to everything that writes fruits.
+// The fruit writer's defaults, for callers that give no width or case. The dialogue sets
+// them and passes them to everything that writes fruits.
 struct fruit_io {
   unsigned char default_width;  // the least number of characters a written fruit occupies
   type_set default_setting;
 };
 
-// Writes the name of `item` on the current output in the case `set`, followed by as many
-// blanks as `width` exceeds the name's length; nothing before it, no line end. Raises
-// device_error if the output refuses a write.
+// Writes `item`'s name on the current output in case `set`, padded with blanks to `width`;
+// no line end. Raises device_error if a write is refused.
 void put(fruit item, unsigned char width, type_set set);
 
 // Writes `item` with the width and case of `settings`.
@@ -81,10 +80,9 @@ void put(fruit item, const fruit_io& settings);
 // The fruit whose written name is exactly `name`, or nothing.
 std::optional<fruit> lookup_fruit(std::string_view name);
 
-// Reads one fruit name into `item`: an enumeration literal in any letter case. Raises
-// data_error if the text is no fruit name (a word longer than any name included, after
-// consuming it), end_error if the input ends before the name, device_error if the stream
-// fails.
+// Reads one fruit name, in any letter case, into `item`. Raises data_error if the text is no
+// fruit name (a word longer than any name is consumed first), end_error if the input ends
+// first, device_error if a read fails.
 void get(fruit& item);
 
 }  // namespace saladorium

@@ -13,11 +13,10 @@ using number = int;
 inline constexpr number number_first = 1;
 inline constexpr number number_last = 999;
 
-// Starting at `startfruit` in the full ring `list`, announces and unlinks one fruit at a time,
-// the next being the `interval`-th of those left after the one just taken, until one is
-// left, which is announced as the last. Writes 27 lines with the writer settings `settings`.
-// Leaves all three references on the one node left and gives back the others' storage.
-// Raises device_error if the output refuses a write.
+// From `startfruit` in the full ring `list`, announces and unlinks one fruit at a time, the
+// next being the `interval`-th of those left after it, and announces the last one left: 27
+// lines, with `settings`. Leaves all three pointers on the last node and frees the others.
+// Raises device_error if a write is refused.
 void josephusremoval(linkedlist& list, fruit startfruit, number interval, const fruit_io& settings);
 
 }  // namespace saladorium

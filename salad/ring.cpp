@@ -1,5 +1,5 @@
-// The fruit ring's operations. Nodes are made with a non-throwing allocation so that running
-// out of memory becomes this program's own storage_error.
+// The fruit ring's operations. Nodes are made with non-throwing new, so that running out of
+// memory becomes the program's own storage_error.
 #include "salad/ring.h"
 
 #include <cassert>

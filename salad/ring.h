@@ -1,6 +1,7 @@
-// The fruit ring: a circular singly linked list with one node per fruit. Besides its first
-// node the ring record holds two working references that the operations move and leave for
-// one another: each operation's contract says where it leaves them.
+// The fruit ring: a circular singly linked list, one node per fruit. Besides its head, the
+// record holds two working pointers that the operations move and hand on; each contract says
+// where it leaves them. salad/ keeps the names of the design it was built from
+// (`createfruitlist`, `josephusremoval`, `pointer`, `temp`, `walker`): do not rename them.
 #ifndef SALADORIUM_SALAD_RING_H_
 #define SALADORIUM_SALAD_RING_H_
 
@@ -24,24 +25,22 @@ struct linkedlist {
   pointer walker = nullptr;  // the travelling reference
 };
 
-// Builds the ring of all fruits in catalogue order on the empty `list`, one heap node at a
-// time. Leaves `head` on banana and `walker` and `temp` on date. Raises storage_error
-// ("heap exhausted") if a node cannot be made; the nodes made so far stay reachable from
-// `head` for disposefruitlist.
+// Builds the ring of all fruits in catalogue order on the empty `list`. Leaves `head` on
+// banana, `walker` and `temp` on date. Raises storage_error ("heap exhausted") if a node cannot
+// be made; the nodes made so far stay reachable from `head` for disposefruitlist.
 void createfruitlist(linkedlist& list);
 
-// Writes the fruit of each node, from `head` once around the ring, one per line, with the
-// writer settings `settings`. Leaves `walker` and `temp` on `head`. Raises device_error if the
-// output refuses a write.
+// Writes each node's fruit, once around from `head`, one per line, with `settings`. Leaves
+// `walker` and `temp` on `head`. Raises device_error if a write is refused.
 void printlist(linkedlist& list, const fruit_io& settings);
 
-// Unlinks `removenode`, a node of a ring of at least two nodes, without changing the node
-// itself; moves `head` to the successor if it was `removenode`. Leaves `walker` on the
-// predecessor and `temp` where it was. The caller owns the unlinked node.
+// Unlinks `removenode` from a ring of at least two nodes, leaving the node itself unchanged;
+// moves `head` on if it was `removenode`. Leaves `walker` on the predecessor, `temp` as it
+// was. The caller owns the unlinked node.
 void addtosalad(pointer removenode, linkedlist& list);
 
-// Gives back the storage of every node reachable from `head` (a whole ring, or one that was
-// broken off while being built) and leaves `list` empty.
+// Frees every node reachable from `head` (a whole ring, or a part-built one) and leaves
+// `list` empty.
 void disposefruitlist(linkedlist& list);
 
 }  // namespace saladorium
