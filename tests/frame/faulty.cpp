@@ -1,11 +1,9 @@
-// A test build of the program whose conversation commits the processor fault that its input
-// names, as no input of the real conversation can: "a" a write through a null pointer, "o" a
-// write at the very end of the address space (WebAssembly has memory at address 0, but none
-// there), "d" an integer division by zero, "i" the processor's trap instruction, "s" a
-// recursion without bound that overflows the stack, "f" an open of a file, which a confined
-// program may not make. It runs in the real frame, through the frame's
-// own entry, and ends with no_fault_status where the processor goes on instead (a division by zero
-// does not trap on every processor). Anything else ends normally.
+// A test build whose conversation commits the fault its input names: "a" a write through null,
+// "o" a write at the end of the address space (WebAssembly has memory at 0, but none there),
+// "d" an integer division by zero, "i" the trap instruction, "s" unbounded recursion, "f" a
+// file open, which a confined program may not make. It runs in the real frame and ends with
+// no_fault_status if the processor goes on (not every one traps on division by zero).
+// Anything else ends normally.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,6 @@
-// The program on long inputs, generated on the fly through a pipe: blanks and line ends before
-// the answers, a huge number, a huge word. Each is consumed in constant memory: the program's
-// peak resident size after reading the long part is that of a tiny run. Tens of megabytes
-// show it, against a peak of about a megabyte (bench/compare reads 1 GiB).
+// The program on long inputs piped in on the fly: blanks and line ends before the answers, a
+// huge number, a huge word. Each is read in constant memory: the peak resident size stays that
+// of a tiny run (about a megabyte) after tens of megabytes (bench/compare reads 1 GiB).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
