@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -40,14 +41,34 @@ error fault_error(platform::fault_kind kind) {
   return program_error();
 }
 
-// Ends the run after a processor fault as the frame ends it after an unhandled error, with
+// The message of a forbidden call's report, laid out in `out`: the call's number, and its
+// architecture (in hexadecimal, as the kernel's headers give it) where it is not the build's.
+void describe_forbidden_call(std::array<char, 64>& out, const platform::fault& what) {
+  char* end = out.data() + out.size() - 1;  // the last byte stays the terminating NUL
+  constexpr std::string_view call = "forbidden system call ";
+  char* at = std::copy(call.begin(), call.end(), out.data());
+  at = std::to_chars(at, end, what.call).ptr;
+  if (what.architecture != 0) {
+    constexpr std::string_view of = " of architecture 0x";
+    at = std::copy(of.begin(), of.end(), at);
+    at = std::to_chars(at, end, what.architecture, 16).ptr;
+  }
+  *at = '\0';
+}
+
+// Ends the run after a fault as the frame ends it after an unhandled error, with
 // async-signal-safe calls only: a line end where standard output's line is open, the report,
 // status 1. Nothing is left to report a refused write to: the report goes out as far as it can.
-[[noreturn]] void end_after_fault(platform::fault_kind kind) {
+[[noreturn]] void end_after_fault(const platform::fault& what) {
   if (standard_output.line_open != 0) {
     platform::write_now(platform::standard_stream::output, "\n", 1);
   }
-  const error failure = fault_error(kind);
+  error failure = fault_error(what.kind);
+  std::array<char, 64> message{};
+  if (what.kind == platform::fault_kind::forbidden_call) {
+    describe_forbidden_call(message, what);
+    failure.message = message.data();
+  }
   std::array<char, 256> text{};
   const std::size_t length =
       compose_report(text.data(), text.size(), failure.name, failure.message);

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 
 namespace saladorium::platform {
 
@@ -21,7 +22,9 @@ enum class standard_stream { input, output, error };
 
 // Puts the standard streams in text mode (on a platform whose line end is CR LF, a CR LF pair
 // read arrives as one LF and each LF written goes out as CR LF; elsewhere nothing changes).
-// Writes are never buffered by the program's side. Returns false if an open stream refused.
+// Writes are never buffered by the program's side; standard input gets its buffer here, so
+// that its first read asks the system nothing but the read. Returns false if an open stream
+// refused.
 [[nodiscard]] bool set_up_standard_streams();
 
 // Whether `stream` is a regular disk file (false for a console, a pipe, or a stream whose kind
@@ -66,28 +69,39 @@ enum class fault_kind {
   forbidden_call,       // a system call that the confinement does not allow
 };
 
-// What the program does about a processor fault of a kind. It must not return, and may call
-// only the async-signal-safe calls of this header (write_now, end_now) and read signal_flags.
-using fault_handler = void (*)(fault_kind kind);
+// A fault as the platform tells it. For a forbidden call, `call` is the call's number and
+// `architecture` is 0, or the kernel's name of another architecture (an AUDIT_ARCH value) when
+// the call was made with that architecture's numbers.
+struct fault {
+  fault_kind kind;
+  long call = -1;
+  std::uint32_t architecture = 0;
+};
+
+// What the program does about a fault. It must not return, and may call only the
+// async-signal-safe calls of this header (write_now, end_now) and read signal_flags.
+using fault_handler = void (*)(const fault& what);
 
 // Makes every processor fault call `handler`, with stack left to write a report even when the
 // fault is a stack overflow. On POSIX the handler runs as a signal handler on an alternate
 // stack of 64 KiB that this call sets aside; on Windows it runs in the unhandled-exception
 // filter on the faulting thread's stack, of which 64 KiB are guaranteed to be left after an
 // overflow; in a web page it runs after the trap has ended the WebAssembly call, on the stack
-// started afresh. Called once, before anything can fault. Returns false if any of that could
+// started afresh. On POSIX the handled signals are also unblocked, so that a mask inherited
+// from a launcher cannot turn a fault into a silent death. Called once, before anything can
+// fault. Returns false if any of that could
 // not be set up; the program then still runs. Where only the stack was refused, every fault
 // but a stack overflow still calls `handler`; a fault that finds no handler ends the process
 // as the platform ends a faulting process (a signal's status on POSIX, the system's own report
 // on Windows), without the program's report.
 [[nodiscard]] bool catch_faults(fault_handler handler);
 
-// Confines the process, for the rest of its run, to what a conversation needs: reading
-// standard input, writing and closing the outputs, memory, and its end. On Linux any other
-// system call then reaches the handler of catch_faults as fault_kind::forbidden_call; on
-// Windows the process gives up dynamic code, extension points and images from remote or
-// low-integrity places. Called once, after set_up_standard_streams, is_regular_file and
-// catch_faults. Returns false where the system or the environment refused it: the process
+// Confines the process for the rest of its run to what a conversation needs: reading standard
+// input, writing and closing the outputs, memory, and its end. On Linux it first closes every
+// descriptor above standard error; any other call then reaches the handler of catch_faults as
+// fault_kind::forbidden_call. On Windows the process gives up dynamic code, extension points
+// and remote or low-integrity images. Called once, after set_up_standard_streams,
+// is_regular_file and catch_faults. Returns false where the system refused it: the process
 // then runs on as before.
 bool confine();
 

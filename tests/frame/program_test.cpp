@@ -2,6 +2,7 @@
 // for valid and invalid answers, the end of input, failing streams and a real terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -145,8 +146,9 @@ std::map<std::string, std::string> status_of(pid_t pid) {
   return fields;
 }
 
-// Waiting for its first answer, the program is already confined: a system-call filter, and no
-// new privileges for anything it could start.
+// Waiting for its first answer, the program is already confined: a filter of its own (one more
+// than the test's process, whose filters it inherits, has), and no new privileges for anything
+// it could start.
 TEST(program, ConfinedBeforeItReads) {
   if (program_launcher[0] != nullptr) GTEST_SKIP() << "qemu-user refuses the filter";
   if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
@@ -154,7 +156,9 @@ TEST(program, ConfinedBeforeItReads) {
   ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
   ASSERT_TRUE(wait_until_sleeping(session.child));
   const std::map<std::string, std::string> status = status_of(session.child);
+  const std::map<std::string, std::string> own = status_of(getpid());
   EXPECT_EQ(status.at("Seccomp"), "2");
+  EXPECT_EQ(std::stoi(status.at("Seccomp_filters")), std::stoi(own.at("Seccomp_filters")) + 1);
   EXPECT_EQ(status.at("NoNewPrivs"), "1");
   ASSERT_TRUE(type(session, "apple\n3\n"));
   ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;
