@@ -41,19 +41,21 @@ error fault_error(platform::fault_kind kind) {
   return program_error();
 }
 
-// The message of a forbidden call's report, laid out in `out`: the call's number, and its
-// architecture (in hexadecimal, as the kernel's headers give it) where it is not the build's.
+// Lays out the message of a forbidden call's report in `out`: the call's number, and its
+// architecture (hexadecimal, as the kernel's headers give it) where it is not the build's own.
 void describe_forbidden_call(std::array<char, 64>& out, const platform::fault& what) {
-  char* end = out.data() + out.size() - 1;  // the last byte stays the terminating NUL
-  constexpr std::string_view call = "forbidden system call ";
-  char* at = std::copy(call.begin(), call.end(), out.data());
-  at = std::to_chars(at, end, what.call).ptr;
+  const std::size_t room = out.size() - 1;  // the last byte stays the terminating NUL
+  std::size_t length = 0;
+  std::array<char, 24> number{};
+  append(out.data(), room, length, "forbidden system call ");
+  char* end = std::to_chars(number.begin(), number.end(), what.call).ptr;
+  append(out.data(), room, length, {number.data(), static_cast<std::size_t>(end - number.data())});
   if (what.architecture != 0) {
-    constexpr std::string_view of = " of architecture 0x";
-    at = std::copy(of.begin(), of.end(), at);
-    at = std::to_chars(at, end, what.architecture, 16).ptr;
+    append(out.data(), room, length, " of architecture 0x");
+    end = std::to_chars(number.begin(), number.end(), what.architecture, 16).ptr;
+    append(out.data(), room, length,
+           {number.data(), static_cast<std::size_t>(end - number.data())});
   }
-  *at = '\0';
 }
 
 // Ends the run after a fault as the frame ends it after an unhandled error, with
