@@ -56,8 +56,8 @@ constexpr std::uint32_t own_architecture = AUDIT_ARCH_S390X;
 #error "no system-call filter for this architecture: configure with -DSALADORIUM_CONFINE=OFF"
 #endif
 
-// s390x passes mmap's arguments in a record in memory, which a filter cannot read; there the
-// closing of every stray descriptor is what keeps mmap to memory.
+// s390x passes mmap's arguments in a record in memory, which a filter cannot read: there mmap
+// is let through unchecked, and only the closing of stray descriptors keeps it off files.
 #if defined(__s390x__)
 constexpr bool mmap_arguments_readable = false;
 #else
