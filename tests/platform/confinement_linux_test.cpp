@@ -1,7 +1,7 @@
 // The confinement of a Linux process, on the real platform. A child sets up a small fixture
-// (a read-write file on descriptors 0, 1 and 3), then makes one call, unconfined or confined:
-// each call that the filter refuses must end the child through the fault handler as a
-// forbidden call, and each call that a run needs must still work.
+// (a read-write file on descriptors 0, 1, 3 and 63), then makes one call, unconfined or
+// confined: each call that the filter refuses must end the child through the fault handler as
+// a forbidden call, and each call that a run needs must still work.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/futex.h>
@@ -52,8 +52,8 @@ bool mapped(void* address) {
   return address != MAP_FAILED;
 }
 
-// Returns whether the call succeeded. Each runs in a child whose descriptors 0, 1 and 3 are
-// one read-write file.
+// Returns whether the call succeeded. Each runs in a child whose descriptors 0, 1, 3 and 63
+// are one read-write file.
 using call = bool (*)();
 
 struct call_case {
@@ -83,6 +83,14 @@ const call_case cases[] = {
      succeeded},
     {"madvise DONTNEED", [] { return madvise(anonymous_page(), 4096, MADV_DONTNEED) == 0; },
      succeeded, succeeded},
+    // Allowed, whether or not this kernel has huge pages to give.
+    {"madvise HUGEPAGE",
+     [] {
+       static_cast<void>(madvise(anonymous_page(), 4096, MADV_HUGEPAGE));
+       return true;
+     },
+     succeeded, succeeded},
+    {"close standard error", [] { return close(2) == 0; }, succeeded, succeeded},
     {"futex wake", [] { return syscall(SYS_futex, &futex_word, FUTEX_WAKE_PRIVATE, 1) >= 0; },
      succeeded, succeeded},
     {"getrandom", [] { return getrandom(&byte, 1, 0) == 1; }, succeeded, succeeded},
@@ -123,10 +131,11 @@ const call_case cases[] = {
        return fstat(0, &s) == 0;
      },
      succeeded, forbidden},
-    {"map inherited file, private", [] { return mapped(map(PROT_READ, MAP_PRIVATE, 3)); },
+    // Descriptor 63 has every low bit set, MAP_ANONYMOUS's among them.
+    {"map inherited file, private", [] { return mapped(map(PROT_READ, MAP_PRIVATE, 63)); },
      succeeded, forbidden},
     {"map inherited file, shared",
-     [] { return mapped(map(PROT_READ | PROT_WRITE, MAP_SHARED, 3)); }, succeeded, forbidden},
+     [] { return mapped(map(PROT_READ | PROT_WRITE, MAP_SHARED, 63)); }, succeeded, forbidden},
     {"map input", [] { return mapped(map(PROT_READ, MAP_PRIVATE, 0)); }, succeeded, forbidden},
     {"shared anonymous memory",
      [] { return mapped(map(PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1)); }, succeeded,
@@ -177,12 +186,13 @@ const call_case cases[] = {
 #endif
 };
 
-// The fixture: a read-write file with a few bytes on descriptors 0, 1 and 3.
+// The fixture: a read-write file with a few bytes on descriptors 0, 1, 3 and 63.
 bool set_up_descriptors() {
   char name[] = "/tmp/saladorium-confinement-XXXXXX";
   const int fd = mkstemp(name);
   if (fd < 0 || unlink(name) != 0 || write(fd, "abcd", 4) != 4) return false;
-  return dup2(fd, 0) == 0 && dup2(fd, 1) == 1 && (fd == 3 || dup2(fd, 3) == 3);
+  return dup2(fd, 0) == 0 && dup2(fd, 1) == 1 && (fd == 3 || dup2(fd, 3) == 3) &&
+         dup2(fd, 63) == 63;
 }
 
 // Makes `make` in a child, confined first when `confined`, with SIGSYS blocked beforehand
