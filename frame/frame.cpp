@@ -48,11 +48,11 @@ void describe_forbidden_call(std::array<char, 64>& out, const platform::fault& w
   std::size_t length = 0;
   std::array<char, 24> number{};
   append(out.data(), room, length, "forbidden system call ");
-  char* end = std::to_chars(number.begin(), number.end(), what.call).ptr;
+  char* end = std::to_chars(number.data(), number.data() + number.size(), what.call).ptr;
   append(out.data(), room, length, {number.data(), static_cast<std::size_t>(end - number.data())});
   if (what.architecture != 0) {
     append(out.data(), room, length, " of architecture 0x");
-    end = std::to_chars(number.begin(), number.end(), what.architecture, 16).ptr;
+    end = std::to_chars(number.data(), number.data() + number.size(), what.architecture, 16).ptr;
     append(out.data(), room, length,
            {number.data(), static_cast<std::size_t>(end - number.data())});
   }
