@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -40,14 +41,36 @@ error fault_error(platform::fault_kind kind) {
   return program_error();
 }
 
-// Ends the run after a processor fault as after an unhandled error, with async-signal-safe
-// calls only: a line end if standard output's line is open, the report, status 1. Failed
-// writes are ignored: nowhere to report them.
-[[noreturn]] void end_after_fault(platform::fault_kind kind) {
+// Writes a forbidden call's report message into `out`: the call's number, and its architecture
+// (hexadecimal, as in the kernel's headers) when it is not the build's own.
+void describe_forbidden_call(std::array<char, 64>& out, const platform::fault& what) {
+  const std::size_t room = out.size() - 1;  // the last byte stays the terminating NUL
+  std::size_t length = 0;
+  std::array<char, 24> number{};
+  append(out.data(), room, length, "forbidden system call ");
+  char* end = std::to_chars(number.data(), number.data() + number.size(), what.call).ptr;
+  append(out.data(), room, length, {number.data(), static_cast<std::size_t>(end - number.data())});
+  if (what.architecture != 0) {
+    append(out.data(), room, length, " of architecture 0x");
+    end = std::to_chars(number.data(), number.data() + number.size(), what.architecture, 16).ptr;
+    append(out.data(), room, length,
+           {number.data(), static_cast<std::size_t>(end - number.data())});
+  }
+}
+
+// Ends the run after a fault as after an unhandled error, with async-signal-safe calls only: a
+// line end if standard output's line is open, the report, status 1. Failed writes are ignored:
+// nowhere to report them.
+[[noreturn]] void end_after_fault(const platform::fault& what) {
   if (standard_output.line_open != 0) {
     platform::write_now(platform::standard_stream::output, "\n", 1);
   }
-  const error failure = fault_error(kind);
+  error failure = fault_error(what.kind);
+  std::array<char, 64> message{};
+  if (what.kind == platform::fault_kind::forbidden_call) {
+    describe_forbidden_call(message, what);
+    failure.message = message.data();
+  }
   std::array<char, 256> text{};
   const std::size_t length =
       compose_report(text.data(), text.size(), failure.name, failure.message);

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 
 namespace saladorium::platform {
 
@@ -17,8 +18,9 @@ namespace saladorium::platform {
 enum class standard_stream { input, output, error };
 
 // Puts the standard streams in text mode: where the line end is CR LF, CR LF reads as LF and
-// LF writes as CR LF; elsewhere nothing changes. Writes stay unbuffered. Returns false if an
-// open stream refused.
+// LF writes as CR LF; elsewhere nothing changes. Writes stay unbuffered; standard input gets
+// its buffer here, so its first read makes no call but the read. Returns false if an open
+// stream refused.
 [[nodiscard]] bool set_up_standard_streams();
 
 // Whether `stream` is a regular disk file; false for a console, a pipe, or when unknown.
@@ -60,12 +62,22 @@ enum class fault_kind {
   forbidden_call,       // a system call that the confinement does not allow
 };
 
+// A fault as the platform reports it. For a forbidden call, `call` is its number and
+// `architecture` is 0, or the kernel's AUDIT_ARCH value when the call used another
+// architecture's numbers.
+struct fault {
+  fault_kind kind;
+  long call = -1;
+  std::uint32_t architecture = 0;
+};
+
 // The program's fault handler. It must not return, and may only call write_now and end_now and
 // read signal_flags (async-signal-safe).
-using fault_handler = void (*)(fault_kind kind);
+using fault_handler = void (*)(const fault& what);
 
 // Makes every processor fault call `handler`, with 64 KiB of stack left even after a stack
-// overflow: a signal handler on an alternate stack (POSIX), the unhandled-exception filter with
+// overflow: a signal handler on an alternate stack (POSIX, which also unblocks the handled
+// signals so an inherited mask cannot make a fault silent), the unhandled-exception filter with
 // a stack guarantee (Windows), or a fresh call after the trap (web). Call once, before anything
 // can fault. Returns false if any part failed, and the run goes on: without the stack only a
 // stack overflow misses `handler`; a fault without a handler ends the process the platform's
@@ -73,10 +85,11 @@ using fault_handler = void (*)(fault_kind kind);
 [[nodiscard]] bool catch_faults(fault_handler handler);
 
 // Confines the process for good to what a conversation needs: reading standard input, writing
-// and closing the outputs, memory, and exit. On Linux any other system call reaches the fault
-// handler as forbidden_call; on Windows the process gives up dynamic code, extension points and
-// remote or low-integrity images. Call once, after set-up and catch_faults. Returns false if
-// refused; the process then runs on unconfined.
+// and closing the outputs, memory, and exit. On Linux it first closes every descriptor above
+// 2; any other system call then reaches the fault handler as forbidden_call. On Windows the
+// process gives up dynamic code, extension points and remote or low-integrity images. Call
+// once, after set-up, is_regular_file and catch_faults. Returns false if refused; the process
+// then runs on unconfined.
 bool confine();
 
 // Writes `size` bytes at `data` straight to output `stream`, with text mode's line ends,

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
+#include "platform/confinement.h"
 #include "platform/descriptor_output.h"
 #include "platform/platform.h"
 #include "platform/stream_input.h"
@@ -37,8 +39,21 @@ fault_kind kind_of(int signal_number) {
   }
 }
 
-void on_signal(int signal_number) {
-  the_handler(kind_of(signal_number));
+// A forbidden call's report carries the call's number, and its architecture where that is
+// not the build's own; the kernel gives both with a filter's SIGSYS.
+void on_signal(int signal_number, siginfo_t* info, void* /*context*/) {
+  fault what{kind_of(signal_number)};
+#ifdef si_syscall               // Linux's SIGSYS record
+  constexpr int by_filter = 1;  // the kernel's SYS_SECCOMP, which the C library does not name
+  if (signal_number == SIGSYS && info->si_code == by_filter) {
+    what.call = info->si_syscall;
+    const auto architecture = static_cast<std::uint32_t>(info->si_arch);
+    what.architecture = architecture == filter_architecture() ? 0 : architecture;
+  }
+#else
+  static_cast<void>(info);
+#endif
+  the_handler(what);
 }
 
 // Sets aside the stack that on_signal runs on, so that a stack overflow can still be reported.
@@ -55,8 +70,12 @@ bool set_fault_stack() {
 
 }  // namespace
 
+// Standard input's buffer is given here rather than left to the C library's first read, which
+// would ask the file's kind and size (calls the confinement refuses). 64 KiB: a pipe's whole
+// capacity, and 16 times fewer reads than the C library's own 4 KiB on a long input.
 bool set_up_standard_streams() {
-  return true;
+  static std::array<char, std::size_t{64} * 1024> input_buffer;
+  return std::setvbuf(stdin, input_buffer.data(), _IOFBF, input_buffer.size()) == 0;
 }
 
 bool is_regular_file(standard_stream stream) {
@@ -83,13 +102,17 @@ bool catch_faults(fault_handler handler) {
   the_handler = handler;
   const bool stack_kept = set_fault_stack();
   struct sigaction action {};
-  action.sa_handler = on_signal;
-  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
-  if (sigemptyset(&action.sa_mask) != 0) return false;
+  action.sa_sigaction = on_signal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+  sigset_t handled{};
+  if (sigemptyset(&action.sa_mask) != 0 || sigemptyset(&handled) != 0) return false;
   bool caught = true;
   for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
-    caught = sigaction(signal_number, &action, nullptr) == 0 && caught;
+    caught = sigaction(signal_number, &action, nullptr) == 0 &&
+             sigaddset(&handled, signal_number) == 0 && caught;
   }
+  // A signal blocked by the launcher would end the process silently when the fault comes.
+  caught = sigprocmask(SIG_UNBLOCK, &handled, nullptr) == 0 && caught;
   return caught && stack_kept;
 }
 

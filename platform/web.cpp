@@ -130,5 +130,5 @@ void end_now(int status) {
 extern "C" EMSCRIPTEN_KEEPALIVE void saladorium_fault_trapped(int kind) {
   using namespace saladorium::platform;
   const fault_handler handler = the_handler.load();
-  if (handler != nullptr) handler(kind_named(kind));
+  if (handler != nullptr) handler({kind_named(kind)});
 }

@@ -54,7 +54,7 @@ std::optional<fault_kind> kind_of(DWORD code) {
 
 LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
   const std::optional<fault_kind> kind = kind_of(exception->ExceptionRecord->ExceptionCode);
-  if (kind) the_handler.load()(*kind);
+  if (kind) the_handler.load()({*kind});
   return previous_filter != nullptr ? previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 

@@ -1,10 +1,9 @@
-// The confinement of a Windows process: the process mitigation policies that a console program
-// can set on itself once it runs. It gives up making code at run time, the extension points
-// through which the system loads other modules into a process (AppInit DLLs, hooks, IMEs),
-// images from remote shares or of low integrity (and takes the system's own images before
-// those beside the program), fonts other than the system's, and starting other processes.
-// Each policy is asked for on its own and kept where the system grants it; one that an older
-// Windows does not know is refused, and the others still apply.
+// The confinement of a Windows process: the process mitigation policies that a running console
+// program can set on itself. It gives up code made at run time, the extension points through
+// which the system loads other modules into a process (AppInit DLLs, hooks, IMEs), images from
+// remote shares or of low integrity (system images first), non-system fonts, and child
+// processes. Each policy is asked for on its own: one that an older Windows refuses leaves the
+// others in force.
 #include <windows.h>
 
 #include "platform/platform.h"

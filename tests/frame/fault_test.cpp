@@ -3,10 +3,12 @@
 // write nothing else.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/fault_cases.h"
 #include "support/fault_report.h"
@@ -88,12 +90,44 @@ TEST(faults, FaultAtLineStartNoLineEnd) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-// A system call that a run never makes ends the confined program through the same report.
+// A system call that a run never makes ends the confined program through the same report,
+// which names the call, and its architecture where it is another's.
 TEST(faults, ForbiddenCallReported) {
   if (emulated()) GTEST_SKIP() << "qemu-user refuses the filter";
   if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
-  const run_result run = run_program("f", {.program = SALADORIUM_FAULTY_PROGRAM});
-  expect_fault_reported(run, {"f", "raised PROGRAM_ERROR : forbidden system call"}, "\n");
+  std::vector<fault_case> cases;
+  const std::string open_file =
+      "raised PROGRAM_ERROR : forbidden system call " + std::to_string(SYS_openat);
+  cases.push_back({"f", open_file.c_str()});
+#if defined(__x86_64__)
+  cases.push_back({"x",
+                   "raised PROGRAM_ERROR : forbidden system call 20 of architecture "
+                   "0x40000003"});
+#endif
+  for (const fault_case& fault : cases) {
+    SCOPED_TRACE(fault.input);
+    const run_result run = run_program(fault.input, {.program = SALADORIUM_FAULTY_PROGRAM});
+    // A kernel without i386's emulation faults at the instruction instead of calling.
+    if (run.err.find("invalid memory access") != std::string::npos) continue;
+    expect_fault_reported(run, fault, "\n");
+  }
+}
+
+// The C library's own fatal errors keep their line on standard error and their ending, by
+// SIGABRT, as they have without the confinement.
+TEST(faults, LibraryFatalErrorsTold) {
+  const fault_case cases[] = {
+      {"2", "free(): double free detected in tcache 2\n"},
+      {"m", "*** stack smashing detected ***: terminated\n"},
+  };
+  for (const fault_case& fault : cases) {
+    SCOPED_TRACE(fault.input);
+    const run_result run = run_program(fault.input, {.program = SALADORIUM_FAULTY_PROGRAM});
+    if (run.exit_status == no_fault_status) continue;  // AddressSanitizer's build
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(fault.report), std::string::npos) << run.err;
+    EXPECT_EQ(run.exit_status, 128 + SIGABRT);
+  }
 }
 
 TEST(faults, NoMemoryForTheRing) {

@@ -1,12 +1,15 @@
 // A test build whose conversation commits the fault its input names: "a" a write through null,
 // "o" a write at the end of the address space (WebAssembly has memory at 0, but none there),
 // "d" an integer division by zero, "i" the trap instruction, "s" unbounded recursion, "f" a
-// file open, which a confined program may not make. It runs in the real frame and ends with
-// no_fault_status if the processor goes on (not every one traps on division by zero).
-// Anything else ends normally.
+// file open, which a confined program may not make, "x" (x86_64 only) a call with i386's
+// numbers, "2" a double free and "m" a smashed stack (the C library's own fatal errors). It
+// runs in the real frame and ends with no_fault_status if the processor goes on (not every one
+// traps on division by zero). Anything else ends normally.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "console/input.h"
 #include "frame/frame.h"
@@ -33,6 +36,34 @@ volatile int zero = 0;
 const volatile char first = 1;
 bool went_on = false;
 
+// Writes past the end of a local array, over the stack protector's guard; the function's
+// return then finds it changed. `overrun` is volatile so that no compiler sees the length.
+volatile std::size_t overrun = 64;
+void smash_stack() {
+  char local[16];
+  char* volatile start = local;
+  std::memset(start, 'x', overrun);
+}
+
+// AddressSanitizer reports these two itself, before the C library could.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+void free_twice() {
+  void* volatile block = std::malloc(32);
+  std::free(block);
+  std::free(block);
+}
+
 void commit_fault() {
   switch (get()) {
     case 'a':
@@ -52,6 +83,20 @@ void commit_fault() {
       break;
     case 'f':
       if (std::FILE* file = std::fopen("faulty.cpp", "r")) std::fclose(file);
+      went_on = true;
+      break;
+    case 'x':
+#if defined(__x86_64__)
+      asm volatile("int $0x80" : : "a"(20) : "memory");  // i386's getpid
+#endif
+      went_on = true;
+      break;
+    case '2':
+      if (!sanitized) free_twice();
+      went_on = true;
+      break;
+    case 'm':
+      if (!sanitized) smash_stack();
       went_on = true;
       break;
     default:

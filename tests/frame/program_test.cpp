@@ -1,11 +1,15 @@
 // The built program run as a process: what it writes on each standard file, and how it ends,
 // for valid and invalid answers, the end of input, failing streams and a real terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "support/launcher.h"
@@ -145,16 +149,28 @@ std::map<std::string, std::string> status_of(pid_t pid) {
   return fields;
 }
 
-// Waiting for its first answer, the program is already confined: a system-call filter, and no
-// new privileges for anything it could start.
+// Waiting for its first answer, the program is already confined: a filter of its own (one more
+// than the test's process, whose filters it inherits, has), no new privileges for anything it
+// could start, and no descriptor but the standard three, though it was started with another.
 TEST(program, ConfinedBeforeItReads) {
   if (program_launcher[0] != nullptr) GTEST_SKIP() << "qemu-user refuses the filter";
   if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
+  const int stray = open("/dev/null", O_RDONLY);  // inherited: no close-on-exec
+  ASSERT_GE(stray, 3);
   terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+  close(stray);
   ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
   ASSERT_TRUE(wait_until_sleeping(session.child));
+  std::set<std::string> descriptors;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(session.child) + "/fd")) {
+    descriptors.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(descriptors, (std::set<std::string>{"0", "1", "2"}));
   const std::map<std::string, std::string> status = status_of(session.child);
+  const std::map<std::string, std::string> own = status_of(getpid());
   EXPECT_EQ(status.at("Seccomp"), "2");
+  EXPECT_EQ(std::stoi(status.at("Seccomp_filters")), std::stoi(own.at("Seccomp_filters")) + 1);
   EXPECT_EQ(status.at("NoNewPrivs"), "1");
   ASSERT_TRUE(type(session, "apple\n3\n"));
   ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;

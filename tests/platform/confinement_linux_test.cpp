@@ -1,67 +1,244 @@
-// The confinement of a Linux process, on the real platform: a child that confines itself can
-// no longer open a file, make a socket or start a program, each of which it could do before;
-// each attempt ends it through the fault handler, as a forbidden call.
+// The confinement of a Linux process, on the real platform. A child sets up a small fixture
+// (a read-write file on descriptors 0, 1, 3 and 63), then makes one call, unconfined or
+// confined: each call that the filter refuses must end the child through the fault handler as
+// a forbidden call, and each call that a run needs must still work.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/futex.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/platform.h"
 
 namespace saladorium {
 namespace {
 
-// How a child ends: the attempt's result, or the kind of fault that ended it.
+// How a child ends: the call's result, or the kind of fault that ended it.
 constexpr int succeeded = 10;
 constexpr int failed = 11;
 constexpr int forbidden = 12;
 constexpr int other_fault = 13;
+constexpr int forbidden_elsewhere = 14;  // refused, made with another architecture's numbers
 constexpr int not_confined = 77;
+constexpr int aborted = 128 + SIGABRT;
+constexpr int unchecked = -1;    // the result unconfined depends on the machine
+constexpr int if_possible = -2;  // the row is kept only where the call succeeds unconfined
 
-void end_by_kind(platform::fault_kind kind) {
-  platform::end_now(kind == platform::fault_kind::forbidden_call ? forbidden : other_fault);
+void end_by_kind(const platform::fault& what) {
+  if (what.kind != platform::fault_kind::forbidden_call) platform::end_now(other_fault);
+  platform::end_now(what.architecture == 0 ? forbidden : forbidden_elsewhere);
 }
 
-enum class attempt { open_file, make_socket, start_program };
-
-// Makes the attempt; returns whether it succeeded. A program started ends with `succeeded`.
-bool make(attempt what) {
-  switch (what) {
-    case attempt::open_file:
-      return open("/dev/null", O_RDONLY) >= 0;
-    case attempt::make_socket:
-      return socket(AF_UNIX, SOCK_STREAM, 0) >= 0;
-    case attempt::start_program:
-      execl("/bin/sh", "sh", "-c", "exit 10", static_cast<char*>(nullptr));
-      return false;
-  }
-  return false;
+void* map(int protection, int flags, int fd) {
+  return mmap(nullptr, 4096, protection, flags, fd, 0);
 }
 
-// Runs `what` in a child, confined first when `confined`; returns how the child ended.
-int child_status(attempt what, bool confined) {
+void* anonymous_page() {
+  return map(PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1);
+}
+
+bool mapped(void* address) {
+  return address != MAP_FAILED;
+}
+
+// Returns whether the call succeeded. Each runs in a child whose descriptors 0, 1, 3 and 63
+// are one read-write file.
+using call = bool (*)();
+
+struct call_case {
+  const char* name;
+  call make;
+  int unconfined;  // how the child ends without the filter, or unchecked
+  int confined;    // how it ends with it
+};
+
+int futex_word = 0;
+char byte = 'x';
+pid_t parent = 0;  // the test's process, set before each child starts
+
+const call_case cases[] = {
+    // What the allocator, the outputs and the end need.
+    {"write on output", [] { return write(1, &byte, 1) == 1; }, succeeded, succeeded},
+    {"writev on error, nothing", [] { return writev(2, nullptr, 0) == 0; }, succeeded, succeeded},
+    {"read on input", [] { return read(0, &byte, 1) >= 0; }, succeeded, succeeded},
+    {"lseek on input", [] { return lseek(0, 0, SEEK_SET) == 0; }, succeeded, succeeded},
+    {"anonymous private memory", [] { return mapped(anonymous_page()); }, succeeded, succeeded},
+    {"guard page", [] { return mapped(map(PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1)); },
+     succeeded, succeeded},
+    {"mprotect readable", [] { return mprotect(anonymous_page(), 4096, PROT_READ) == 0; },
+     succeeded, succeeded},
+    {"mremap that may move",
+     [] { return mapped(mremap(anonymous_page(), 4096, 8192, MREMAP_MAYMOVE)); }, succeeded,
+     succeeded},
+    {"madvise DONTNEED", [] { return madvise(anonymous_page(), 4096, MADV_DONTNEED) == 0; },
+     succeeded, succeeded},
+    // Allowed, whether or not this kernel has huge pages to give.
+    {"madvise HUGEPAGE",
+     [] {
+       static_cast<void>(madvise(anonymous_page(), 4096, MADV_HUGEPAGE));
+       return true;
+     },
+     succeeded, succeeded},
+    {"close standard error", [] { return close(2) == 0; }, succeeded, succeeded},
+    {"futex wake", [] { return syscall(SYS_futex, &futex_word, FUTEX_WAKE_PRIVATE, 1) >= 0; },
+     succeeded, succeeded},
+    {"getrandom", [] { return getrandom(&byte, 1, 0) == 1; }, succeeded, succeeded},
+    {"signal mask", [] { return sigprocmask(SIG_BLOCK, nullptr, nullptr) == 0; }, succeeded,
+     succeeded},
+    {"abort", []() -> bool { std::abort(); }, aborted, aborted},
+    // Descriptors other than the allowed ones.
+    {"write on input", [] { return write(0, &byte, 1) == 1; }, succeeded, forbidden},
+    {"write on 3", [] { return write(3, &byte, 1) == 1; }, succeeded, forbidden},
+    {"read on output", [] { return read(1, &byte, 1) >= 0; }, succeeded, forbidden},
+    {"lseek on output", [] { return lseek(1, 0, SEEK_CUR) >= 0; }, succeeded, forbidden},
+    {"writev on output", [] { return writev(1, nullptr, 0) == 0; }, succeeded, forbidden},
+    {"close 3", [] { return close(3) == 0; }, succeeded, forbidden},
+    {"ioctl TIOCSTI", [] { return ioctl(0, TIOCSTI, &byte) == 0; }, unchecked, forbidden},
+    {"ioctl TCGETS",
+     [] {
+       termios t{};
+       return ioctl(0, TCGETS, &t) == 0;
+     },
+     unchecked, forbidden},
+    // Files: none can be opened, asked about or mapped.
+    {"open", [] { return open("/dev/null", O_RDONLY) >= 0; }, succeeded, forbidden},
+    {"stat of a path",
+     [] {
+       struct stat s {};
+       return fstatat(AT_FDCWD, "/", &s, 0) == 0;
+     },
+     succeeded, forbidden},
+    {"statx of a path",
+     [] {
+       struct statx s {};
+       return statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &s) == 0;
+     },
+     succeeded, forbidden},
+    {"fstat of input",
+     [] {
+       struct stat s {};
+       return fstat(0, &s) == 0;
+     },
+     succeeded, forbidden},
+    // Descriptor 63 has every low bit set, MAP_ANONYMOUS's among them.
+    {"map inherited file, private", [] { return mapped(map(PROT_READ, MAP_PRIVATE, 63)); },
+     succeeded, forbidden},
+    {"map inherited file, shared",
+     [] { return mapped(map(PROT_READ | PROT_WRITE, MAP_SHARED, 63)); }, succeeded, forbidden},
+    {"map input", [] { return mapped(map(PROT_READ, MAP_PRIVATE, 0)); }, succeeded, forbidden},
+    {"shared anonymous memory",
+     [] { return mapped(map(PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1)); }, succeeded,
+     forbidden},
+    {"executable memory",
+     [] { return mapped(map(PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1)); }, succeeded,
+     forbidden},
+    {"mprotect executable",
+     [] { return mprotect(anonymous_page(), 4096, PROT_READ | PROT_EXEC) == 0; }, succeeded,
+     forbidden},
+    {"mremap to a fixed address",
+     [] {
+       void* to = anonymous_page();
+       return mapped(mremap(anonymous_page(), 4096, 4096, MREMAP_MAYMOVE | MREMAP_FIXED, to));
+     },
+     succeeded, forbidden},
+    {"madvise REMOVE", [] { return madvise(anonymous_page(), 4096, MADV_REMOVE) == 0; }, unchecked,
+     forbidden},
+    // Other processes, and the rest.
+    {"signal the parent", [] { return kill(parent, 0) == 0; }, succeeded, forbidden},
+    // Never made unconfined: it would end the test.
+    {"tgkill the parent", [] { return syscall(SYS_tgkill, parent, parent, SIGABRT) == 0; },
+     unchecked, forbidden},
+    {"tgkill itself with another signal",
+     [] { return syscall(SYS_tgkill, getpid(), getpid(), 0) == 0; }, succeeded, forbidden},
+    {"futex wait",
+     [] { return syscall(SYS_futex, &futex_word, FUTEX_WAIT_PRIVATE, 1, nullptr) >= 0; }, failed,
+     forbidden},
+    {"socket", [] { return socket(AF_UNIX, SOCK_STREAM, 0) >= 0; }, succeeded, forbidden},
+    {"execve",
+     [] {
+       execl("/bin/sh", "sh", "-c", "exit 10", static_cast<char*>(nullptr));
+       return false;
+     },
+     succeeded, forbidden},
+#if defined(__x86_64__)
+    // x86_64 runs i386 calls too (int 0x80, where the kernel keeps i386's emulation on), with
+    // i386's numbers: 20 is getpid there.
+    {"i386 call",
+     [] {
+       long result = 20;
+       asm volatile("int $0x80" : "+a"(result) : : "memory");
+       return result >= 0;
+     },
+     if_possible, forbidden_elsewhere},
+    // x32's getpid: x86_64's architecture, a number from 2^30 on.
+    {"x32 call", [] { return syscall(0x40000000 | SYS_getpid) >= 0; }, unchecked, forbidden},
+#endif
+};
+
+// The fixture: a read-write file with a few bytes on descriptors 0, 1, 3 and 63.
+bool set_up_descriptors() {
+  char name[] = "/tmp/saladorium-confinement-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0 || unlink(name) != 0 || write(fd, "abcd", 4) != 4) return false;
+  return dup2(fd, 0) == 0 && dup2(fd, 1) == 1 && (fd == 3 || dup2(fd, 3) == 3) &&
+         dup2(fd, 63) == 63;
+}
+
+// Makes `make` in a child, confined first when `confined`, with SIGSYS blocked beforehand
+// when `sigsys_blocked`; returns how the child ended.
+int child_status(call make, bool confined, bool sigsys_blocked = false) {
+  parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
-    if (!platform::catch_faults(end_by_kind)) _exit(other_fault);
+    sigset_t blocked{};
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGSYS);
+    if (sigsys_blocked && sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0) _exit(other_fault);
+    if (!set_up_descriptors() || !platform::catch_faults(end_by_kind)) _exit(other_fault);
     if (confined && !platform::confine()) _exit(not_confined);
-    _exit(make(what) ? succeeded : failed);
+    _exit(make() ? succeeded : failed);
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(confinement, ForbidsWhatItAllowedBefore) {
-  if (child_status(attempt::open_file, true) == not_confined) {
+bool filter_refused() {
+  return child_status([] { return true; }, true) == not_confined;
+}
+
+TEST(confinement, AllowsWhatARunNeedsOnly) {
+  if (filter_refused()) {
     GTEST_SKIP() << "the filter cannot be installed here (qemu-user refuses it), or this build "
                     "is configured without confinement";
   }
-  for (const attempt what : {attempt::open_file, attempt::make_socket, attempt::start_program}) {
-    SCOPED_TRACE(static_cast<int>(what));
-    EXPECT_EQ(child_status(what, false), succeeded);
-    EXPECT_EQ(child_status(what, true), forbidden);
+  for (const call_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.unconfined == if_possible && child_status(c.make, false) != succeeded) continue;
+    if (c.unconfined >= 0) {
+      EXPECT_EQ(child_status(c.make, false), c.unconfined);
+    }
+    EXPECT_EQ(child_status(c.make, true), c.confined);
   }
+}
+
+// A launcher that blocks SIGSYS does not turn a refusal into a silent death.
+TEST(confinement, BlockedSigsysStillReported) {
+  if (filter_refused()) {
+    GTEST_SKIP() << "the filter cannot be installed here";
+  }
+  EXPECT_EQ(child_status([] { return open("/dev/null", O_RDONLY) >= 0; }, true, true), forbidden);
 }
 
 }  // namespace

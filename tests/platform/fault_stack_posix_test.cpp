@@ -15,7 +15,7 @@ namespace {
 constexpr int handled = 21;
 constexpr int stack_given = 22;
 
-void end_handled(platform::fault_kind /*kind*/) {
+void end_handled(const platform::fault& /*what*/) {
   platform::end_now(handled);
 }
 

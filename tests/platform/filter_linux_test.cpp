@@ -1,0 +1,80 @@
+// The confinement's filter as made for this architecture, run by the tests' own interpreter
+// rather than the kernel: so it runs under qemu-user too, which refuses to install it, and it
+// can be given calls that this machine cannot make (another architecture's).
+#include <gtest/gtest.h>
+
+#include "support/confinement_filter.h"
+
+namespace saladorium::testing {
+namespace {
+
+constexpr std::uint32_t process = 4242;
+
+seccomp_data call_of(long number) {
+  seccomp_data call{};
+  call.nr = static_cast<int>(number);
+  call.arch = own_architecture;
+  return call;
+}
+
+// Makes argument c.argument meet `c`, or fail it when `meets` is false, keeping what the
+// conditions before it asked of the same argument where it can.
+void apply(const platform::condition& c, bool meets, __u64& argument) {
+  using platform::test;
+  switch (c.kind) {
+    case test::at_most:
+    case test::equal:
+      argument = meets ? c.value : c.value + 1;
+      break;
+    case test::at_least:
+      argument = meets ? c.value : c.value - 1;
+      break;
+    case test::any_of_bits:
+      argument = meets ? argument | c.value : argument & ~__u64{c.value};
+      break;
+    case test::none_of_bits:
+      argument = meets ? argument & ~__u64{c.value} : argument | (c.value & (0 - c.value));
+      break;
+    case test::this_process:
+      argument = meets ? process : process + 1;
+      break;
+  }
+}
+
+// The call that meets every condition of `r` but the one at `failing` (none when it is 3),
+// which is applied last. No two rules of one call accept the same arguments, so a failed
+// condition is a refusal.
+seccomp_data call_for(const platform::rule& r, unsigned failing) {
+  seccomp_data call = call_of(r.number);
+  for (unsigned i = 0; i < r.conditions; ++i) {
+    if (i != failing) apply(r.tests[i], true, call.args[r.tests[i].argument]);
+  }
+  if (failing < r.conditions) apply(r.tests[failing], false, call.args[r.tests[failing].argument]);
+  return call;
+}
+
+// Each rule lets through a call that meets all its conditions, and refuses one that fails any
+// one of them: each jump lands where it should, on every architecture's filter.
+TEST(filter, EachRuleAndEachConditionHolds) {
+  for (const platform::rule& r : platform::rules) {
+    SCOPED_TRACE(r.number);
+    EXPECT_EQ(verdict(process, call_for(r, 3)), allowed);
+    for (unsigned failing = 0; failing < r.conditions; ++failing) {
+      SCOPED_TRACE(failing);
+      EXPECT_EQ(verdict(process, call_for(r, failing)), refused);
+    }
+  }
+}
+
+TEST(filter, OtherArchitecturesAndNumbersRefused) {
+  seccomp_data elsewhere = call_of(SYS_read);
+  elsewhere.arch = own_architecture ^ __AUDIT_ARCH_64BIT;  // the 32-bit or 64-bit sibling
+  EXPECT_EQ(verdict(process, elsewhere), refused);
+  EXPECT_EQ(verdict(process, call_of(SYS_read)), allowed);
+  // x86_64's x32 calls: the same architecture, numbers from 2^30 on.
+  EXPECT_EQ(verdict(process, call_of(SYS_read | 0x4000'0000)), refused);
+  EXPECT_EQ(verdict(process, call_of(SYS_openat)), refused);
+}
+
+}  // namespace
+}  // namespace saladorium::testing
