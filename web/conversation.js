@@ -148,8 +148,61 @@ const saladoriumConversation = (() => {
     };
   }
 
+  // The longest answer that a link may give; the rest is dropped, and the page says so.
+  const longestLinkAnswer = 100;
+
+  /**
+   * A link to a run: the fruit, the count and the replay's step, each as the address gives it.
+   * @param {string} fruit
+   * @param {string} count
+   * @param {number} step
+   */
+  function hashOf(fruit, count, step) {
+    return [fruit.toLowerCase(), count, String(step)].map(encodeURIComponent).join('/');
+  }
+
+  /**
+   * The run that an address's `hash` (`#apple/3/10`) asks for: its two answers as text, the
+   * step at which the replay opens, and in words what the page does with them. Null when the
+   * hash is not a link to a run. An answer is cut at a line end and at its 100th character.
+   * @param {string} hash
+   * @returns {{ answers: string[], step: number, told: string } | null}
+   */
+  function linkOf(hash) {
+    const parts = hash.replace(/^#/, '').split('/');
+    if (parts.length < 2 || parts.length > 3) return null;
+    const changes = [];
+    const answers = parts.slice(0, 2).map((part, i) => {
+      let text = part;
+      try {
+        text = decodeURIComponent(part);
+      } catch {
+        // Not percent-encoded as an address should be: the text is taken as it stands.
+      }
+      const which = i === 0 ? 'fruit' : 'count';
+      const line = text.split(/\r\n|\r|\n/)[0];
+      if (line !== text) changes.push(`the ${which} was cut at its line end`);
+      if (line.length > longestLinkAnswer) {
+        changes.push(`the ${which} was cut to its first ${longestLinkAnswer} characters`);
+      }
+      return line.slice(0, longestLinkAnswer);
+    });
+    let step = 0;
+    if (parts.length === 3 && parts[2] !== '') {
+      if (/^[0-9]{1,3}$/.test(parts[2])) step = Number(parts[2]);
+      else changes.push('the step is not a number, so the replay opens at the full ring');
+    }
+    const opens = step > 0 ? `, and opens the replay at step ${step}` : '';
+    const changed = changes.length === 0 ? '' : ` From the link, ${changes.join('; ')}.`;
+    return {
+      answers, step,
+      told: `This run comes from the link in the address: it answers “${answers[0]}” and ` +
+        `“${answers[1]}”, as if typed${opens}.${changed}`,
+    };
+  }
+
   return Object.freeze({
     END_OF_INPUT, bytesOf, textOf, createAnswers, pasteInto, questionIn, endInWords,
-    createRingReader,
+    createRingReader, hashOf, linkOf,
   });
 })();
