@@ -1,3 +1,4 @@
+// @ts-check
 // The page's side of the conversation, without the page: the answers that the visitor sends and
 // the program reads, the question that labels the answer field, the ring that the program's
 // own listing and announcements describe, and the end of a run in words. page.js puts these on
@@ -113,9 +114,24 @@ const saladoriumConversation = (() => {
     }
   }
 
-  // Reads the ring from what the program writes, line by line as it comes: `fruit(name)` for
-  // each fruit of the listing, in ring order; `listed()` at the listing's end; and `added(name,
-  // last)` for each fruit that the program announces as added to the salad.
+  /**
+   * What the ring reader calls as the program's output describes the ring.
+   * @typedef {object} RingHandlers
+   * @property {(name: string) => void} fruit each fruit of the listing, in ring order
+   * @property {() => void} listed at the listing's end
+   * @property {(name: string, last: boolean) => void} added each fruit the program announces
+   *   as added to the salad; `last` for the last one
+   */
+  /**
+   * A reader of the ring: takes what the program writes, in pieces of any size.
+   * @typedef {{ take: (text: string) => void }} RingReader
+   */
+
+  /**
+   * Reads the ring from what the program writes, line by line as it comes.
+   * @param {RingHandlers} handlers
+   * @returns {RingReader}
+   */
   function createRingReader({ fruit, listed, added }) {
     let partial = '';  // the line being written
     let state = 'opening';  // then 'listing', then 'salad'

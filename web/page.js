@@ -74,9 +74,11 @@
 
   // The kind of processor fault that a trap is, by number, as saladorium_fault_trapped takes
   // it: 0 invalid memory (a stack overflow among them), 2 arithmetic, 3 illegal instruction.
+  // Engines word their traps differently ("divide by zero", "Division by zero"), so the
+  // message is matched loosely, in any case.
   function faultKindOf(trap) {
-    if (/divide by zero|integer overflow|float unrepresentable/.test(trap.message)) return 2;
-    if (/unreachable|signature mismatch/.test(trap.message)) return 3;
+    if (/divi(de|sion) by zero|integer overflow|unrepresentable/i.test(trap.message)) return 2;
+    if (/unreachable|signature mismatch/i.test(trap.message)) return 3;
     return 0;
   }
 

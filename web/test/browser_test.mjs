@@ -832,7 +832,8 @@ const checks = {
       assert.equal(again.description, refusedInWords);
     },
   },
-  // The page's scripts add no name to the window: window.stop is still the browser's.
+  // The page's scripts add no name to the window: window.stop is still the browser's, and no
+  // name of the page's own is seen by another script.
   no_page_globals: {
     run: async (t) => {
       await waitForCount(t.page, firstPrompt);
@@ -841,11 +842,10 @@ const checks = {
         names: ['start', 'run', 'show', 'finish', 'field', 'player', 'places', '$']
           .filter((name) => name in window),
       })), { stop: true, names: [] });
-      // The scripts' own names, as a script of the page sees them: the two published objects.
       const seen = async (name) => t.page.evaluate(`typeof ${name}`);
       assert.deepEqual(await Promise.all(['saladoriumConversation', 'saladoriumReplay', 'start',
                                           'show', 'player'].map(seen)),
-                       ['object', 'object', 'undefined', 'undefined', 'undefined']);
+                       ['undefined', 'undefined', 'undefined', 'undefined', 'undefined']);
     },
   },
   // The shipped page runs the program, whatever the address asks for.
