@@ -459,6 +459,8 @@ function replayCase(fruit, count, linux, read) {
         // Turns only beside the names, as #n; the dots hold the count's numbers alone.
         assert.deepEqual(taken.map((fruit) => fruit.turn),
                          taken.map((fruit) => `\u2009#${added.indexOf(fruit.name) + 1}`), where);
+        assert.deepEqual(taken.filter((fruit) => !fruit.marks.includes('chosen') &&
+          fruit.dot !== '').map((fruit) => fruit.name), [], where);
         const left = added.length - step;
         assert.equal(state.left, `Step ${step} of ${added.length}: ` +
           `${left === 0 ? 'no fruit' : left === 1 ? '1 fruit' : `${left} fruits`} left.`, where);
