@@ -116,3 +116,10 @@ test('output that no count from 1 to 999 makes fixes no replay', () => {
     assert.equal(replay.replayOf(row.listed, row.added) === null, row.count === null);
   }
 });
+
+// The cue while the replay plays names each step's turn: 11th to 13th are the exceptions.
+test('turns as ordinals', () => {
+  const rows = [[1, '1st'], [2, '2nd'], [3, '3rd'], [4, '4th'], [11, '11th'], [12, '12th'],
+                [13, '13th'], [21, '21st'], [22, '22nd'], [23, '23rd'], [27, '27th']];
+  assert.deepEqual(rows.map(([n]) => replay.ordinal(n)), rows.map(([, word]) => word));
+});
