@@ -3,8 +3,9 @@
 // with gzip; the time from navigation to the first prompt on screen in headless Chromium, as the
 // median of many loads, of the page, of its floor, and on a slow link (400 ms each way,
 // 400 kbit/s) of the page beside the page as it was before its HTML asked for the program's
-// script itself (the same site without that preload); and the time that one step of the ring's
-// replay takes to draw, the median over the 27 steps.
+// script itself (the same site without that preload); the time that one step of the ring's
+// replay takes to draw, the median and the longest over the 27 steps; and the time from the
+// press of Present to the presentation view's first frame.
 // Usage: node web_compare.mjs --site DIR --programs DIR --chromium PATH [--loads N]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -35,7 +36,7 @@ function plain(folder, files) {
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 // What a visitor's browser loads, and the documents that the page links to.
-const page = ['index.html', 'page.js', 'conversation.js', 'replay.js', 'style.css'];
+const page = ['index.html', 'page.js', 'style.css'];
 const documents = ['README.txt', 'project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
 const program = gzipped(values.site, ['saladorium.js']);
 const floor = gzipped(values.programs, ['saladorium_floor.js']);
@@ -110,7 +111,7 @@ async function stepTimes() {
     const step = document.getElementById('step');
     const drawing = document.getElementById('ring-drawing');
     const measured = [];
-    while (!step.disabled) {
+    while (step.getAttribute('aria-disabled') !== 'true') {
       const started = performance.now();
       step.click();
       drawing.getBoundingClientRect();
@@ -119,8 +120,17 @@ async function stepTimes() {
     }
     return measured;
   });
+  // The presentation view's first frame: from the press to the frame that shows it, laid out.
+  const present = await tab.evaluate(() => new Promise((resolve) => {
+    const started = performance.now();
+    document.getElementById('present').click();
+    requestAnimationFrame(() => {
+      document.getElementById('ring-drawing').getBoundingClientRect();
+      requestAnimationFrame(() => resolve(performance.now() - started));
+    });
+  }));
   await tab.close();
-  return times;
+  return { times, present };
 }
 
 const format = (ms) => `${ms.toFixed(1)} ms`;
@@ -143,9 +153,10 @@ try {
   console.log(`== the same on a slow link (400 ms, 400 kbit/s), median of ${slowLoads} loads each`);
   console.log(`page: ${format(sp)}; the page without the preload: ${format(su)}; ` +
               `ratio ${(sp / su).toFixed(3)}`);
-  const steps = await stepTimes();
+  const { times: steps, present } = await stepTimes();
   console.log(`== one step of the replay drawn, over its ${steps.length} steps`);
   console.log(`median ${format(median(steps))}; longest ${format(Math.max(...steps))}`);
+  console.log(`== the presentation view's first frame: ${format(present)}`);
 } finally {
   await browser.close();
   for (const { server } of Object.values(servers)) server.close();
