@@ -3,20 +3,27 @@
 # section's name, wrapped to Debian's width. A build between releases (a snapshot) opens with
 # an entry of its own: its version, which names its commit, its date, and the items of the
 # [Unreleased] section; a release's build has no such section.
+# The RPM's %changelog is made the same way, in RPM's form (`changelog_format` is rpm).
 
 # Appends `item_text` to the variable `var` as one changelog item ("  * "), wrapped at 78
 # columns.
 function(saladorium_changelog_item var item_text)
   string(REGEX REPLACE "[ \t]+" ";" words "${item_text}")
-  set(line "  *")
+  set(first "  *")
+  set(indent "   ")
+  if(changelog_format STREQUAL "rpm")
+    set(first "-")
+    set(indent " ")
+  endif()
+  set(line "${first}")
   set(result "${${var}}")
   foreach(word IN LISTS words)
     # Measured as written: a semicolon, kept as @SEMICOLON@ here, is one column.
     string(REPLACE "@SEMICOLON@" "x" measured "${line} ${word}")
     string(LENGTH "${measured}" length)
-    if(length GREATER 78 AND NOT line STREQUAL "  *")
+    if(length GREATER 78 AND NOT line STREQUAL first)
       string(APPEND result "${line}\n")
-      set(line "   ")
+      set(line "${indent}")
     endif()
     string(APPEND line " ${word}")
   endforeach()
@@ -24,8 +31,9 @@ function(saladorium_changelog_item var item_text)
   set(${var} "${result}" PARENT_SCOPE)
 endfunction()
 
-# Appends the end of an entry of `date` (YYYY-MM-DD) to the variable `var`.
-function(saladorium_changelog_close var date)
+# Sets `var` to the list of the weekday's and month's names, the day and the year of `date`
+# (YYYY-MM-DD).
+function(saladorium_changelog_date var date)
   string(REPLACE "-" ";" parts "${date}")
   list(GET parts 0 year)
   list(GET parts 1 month)
@@ -44,6 +52,34 @@ function(saladorium_changelog_close var date)
   math(EXPR month_index "${month} - 1")
   set(months "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec")
   list(GET months ${month_index} month_name)
+  set(${var} "${weekday_name};${month_name};${day};${year}" PARENT_SCOPE)
+endfunction()
+
+# Appends the start of the entry of `entry_version` at `date` to the variable `var`.
+function(saladorium_changelog_open var entry_version date)
+  if(changelog_format STREQUAL "rpm")
+    saladorium_changelog_date(parts "${date}")
+    list(GET parts 0 weekday_name)
+    list(GET parts 1 month_name)
+    list(GET parts 2 day)
+    list(GET parts 3 year)
+    set(${var} "${${var}}* ${weekday_name} ${month_name} ${day} ${year} ${CPACK_PACKAGE_CONTACT} - ${entry_version}-1\n"
+        PARENT_SCOPE)
+  else()
+    set(${var} "${${var}}saladorium (${entry_version}) unstable; urgency=medium\n\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Appends the end of an entry of `date` (YYYY-MM-DD) to the variable `var`.
+function(saladorium_changelog_close var date)
+  if(changelog_format STREQUAL "rpm")
+    return()
+  endif()
+  saladorium_changelog_date(parts "${date}")
+  list(GET parts 0 weekday_name)
+  list(GET parts 1 month_name)
+  list(GET parts 2 day)
+  list(GET parts 3 year)
   set(${var} "${${var}}\n -- ${CPACK_PACKAGE_CONTACT}  ${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000\n"
       PARENT_SCOPE)
 endfunction()
@@ -52,6 +88,21 @@ endfunction()
 # build's; when `is_release` is false its entry is the [Unreleased] section, dated `date`
 # (YYYY-MM-DD).
 function(saladorium_debian_changelog source output version is_release date)
+  set(changelog_format debian)
+  saladorium_changelog_write("${source}" "${output}" "${version}" ${is_release} "${date}")
+endfunction()
+
+# Writes the RPM's %changelog of CHANGELOG.md to `output`, as saladorium_debian_changelog does,
+# each entry's version that of the RPM with release 1. A % would start a macro: it is doubled.
+function(saladorium_rpm_changelog source output version is_release date)
+  set(changelog_format rpm)
+  saladorium_changelog_write("${source}" "${output}" "${version}" ${is_release} "${date}")
+  file(READ "${output}" text)
+  string(REPLACE "%" "%%" text "${text}")
+  file(WRITE "${output}" "${text}")
+endfunction()
+
+function(saladorium_changelog_write source output version is_release date)
   # A semicolon would split CMake's lists: it stands as @SEMICOLON@ until the text is written.
   file(READ "${source}" content)
   string(REPLACE ";" "@SEMICOLON@" content "${content}")
@@ -66,7 +117,7 @@ function(saladorium_debian_changelog source output version is_release date)
     # A snapshot's entry comes first, whether or not the file has an [Unreleased] section.
     set(entry "${version}")
     set(entry_date "${date}")
-    string(APPEND text "saladorium (${version}) unstable; urgency=medium\n\n")
+    saladorium_changelog_open(text "${version}" "${date}")
   endif()
   set(in_unreleased FALSE)
   foreach(line IN LISTS lines)
@@ -92,7 +143,10 @@ function(saladorium_debian_changelog source output version is_release date)
       set(entry_date "${next_date}")
       set(entry_items 0)
       set(section "")
-      string(APPEND text "saladorium (${next_version}) unstable; urgency=medium\n\n")
+      if(changelog_format STREQUAL "rpm")
+        string(REPLACE "+" "~" next_version "${next_version}")
+      endif()
+      saladorium_changelog_open(text "${next_version}" "${next_date}")
     elseif(entry STREQUAL "" OR (in_unreleased AND is_release))
       continue()
     elseif(line MATCHES "^### (.+)$")

@@ -82,6 +82,7 @@ configure_file(doc/saladorium.1.in debian/saladorium.1 @ONLY)
 saladorium_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_BINARY_DIR}/changelog
                             "${SALADORIUM_VERSION}" ${SALADORIUM_IS_RELEASE} "${SALADORIUM_DATE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+include(${CMAKE_CURRENT_LIST_DIR}/distributions.cmake)
 foreach(doc saladorium.1 debian/saladorium.1 changelog)
   add_custom_command(OUTPUT ${doc}.gz
     COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/${doc} > ${doc}.gz
