@@ -63,15 +63,15 @@ const saladoriumExercise = (() => {
   }
 
   // Takes the turn's fruit into the salad, as found (at the first try or after a wrong pick)
-  // or as shown, and moves on to the next turn.
-  function take(exercise, how) {
+  // or, when `shown`, as shown, and moves on to the next turn.
+  function take(exercise, shown) {
     const name = exercise.order[exercise.turn];
     const at = exercise.ring.indexOf(name);
-    if (how === 'shown') exercise.shown.push(name);
+    if (shown) exercise.shown.push(name);
     else if (exercise.missed) exercise.foundLater.push(name);
     else exercise.found.push(name);
     exercise.ring.splice(at, 1);
-    exercise.start = exercise.ring.length === 0 ? 0 : at % exercise.ring.length;
+    exercise.start = at % exercise.ring.length;
     exercise.turn += 1;
     exercise.missed = false;
   }
@@ -85,8 +85,8 @@ const saladoriumExercise = (() => {
     const from = lastTaken(exercise);
     const places = placesOn(exercise, name);
     if (name === exercise.order[exercise.turn]) {
-      take(exercise, 'found');
-      return { kind: 'right', sentence: `Right: ${name} goes into the salad.` };
+      take(exercise, false);
+      return { kind: 'right', sentence: `Right: ${name}.` };
     }
     exercise.missed = true;
     if (places === 0) {
@@ -95,8 +95,9 @@ const saladoriumExercise = (() => {
         sentence: `${name} is already in the salad: taken fruits are passed over.`,
       };
     }
-    // Counting the fruit taken last as 1 ends one place short, the whole rounds aside.
-    if (exercise.count >= 2 && places === ((exercise.count - 2) % exercise.ring.length) + 1) {
+    // Counting the fruit taken last as 1 ends one place short, the whole rounds aside (a count
+    // of 1 has no such place: its remainder is -1).
+    if (places === ((exercise.count - 2) % exercise.ring.length) + 1) {
       return {
         kind: 'start',
         sentence: `You counted from ${from}; counting starts at the fruit after the last one ` +
@@ -128,8 +129,8 @@ const saladoriumExercise = (() => {
     }
     const name = exercise.order[exercise.turn];
     if (places === rest) {
-      take(exercise, 'found');
-      return { kind: 'right', sentence: `Right: ${rest} on is ${name}, which goes into the salad.` };
+      take(exercise, false);
+      return { kind: 'right', sentence: `Right: ${rest} on is ${name}.` };
     }
     exercise.missed = true;
     return {
@@ -143,7 +144,7 @@ const saladoriumExercise = (() => {
   function showMe(exercise) {
     if (done(exercise)) return null;
     const name = exercise.order[exercise.turn];
-    take(exercise, 'shown');
+    take(exercise, true);
     return name;
   }
 
@@ -158,15 +159,15 @@ const saladoriumExercise = (() => {
   function fruitName(exercise, name) {
     const places = placesOn(exercise, name);
     if (places === 0) {
-      const turn = exercise.order.slice(0, exercise.turn).indexOf(name) + 1;
+      const turn = exercise.order.indexOf(name) + 1;
       return `${name}, in the salad, ${ordinal(turn)}`;
     }
     return `${name}, in the ring, ${places} after ${lastTaken(exercise)}`;
   }
 
   // The end of the exercise: the turns after the first, how many were found at the first try
-  // and after a wrong pick, which were shown, the learner's guess at the last fruit (null when
-  // skipped) and the last fruit, and all that in words.
+  // and after a wrong pick, which were shown, the last fruit and whether the learner guessed
+  // it, and all that in words.
   function summaryOf(exercise) {
     const steps = exercise.order.length - 1;
     const last = exercise.order[exercise.order.length - 1];
@@ -180,7 +181,7 @@ const saladoriumExercise = (() => {
     else said.push(`You guessed that ${prediction} would be last; it was ${last}.`);
     return {
       steps, found: found.length, foundLater: foundLater.length, shown: shown.slice(),
-      prediction: prediction ?? null, last, predicted: prediction === last,
+      last, predicted: prediction === last,
       sentence: said.join(' '),
     };
   }

@@ -172,6 +172,7 @@
     $('ended').hidden = false;
     document.body.dataset.status = status === undefined ? 'page-error' : String(status);
     $('again').focus();
+    tellExercise('ended');
   }
 
   // Stops the run as Ctrl-C stops a program at a console: the program is left waiting for its
@@ -305,8 +306,14 @@
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
   const stepTold = $('step-told');
 
+  // Tells the exercise (exercise-page.js) of the page's hooks, of a replay offered and of one
+  // cleared, as events on the document: no name is added to the window's.
+  const tellExercise = (type, detail) =>
+    document.dispatchEvent(new CustomEvent(`saladorium-${type}`, { detail }));
+
   // Empties the replay: no steps, nothing offered.
   function clearReplay() {
+    tellExercise('cleared');
     pause(false);
     player.replay = null;
     $('replay').hidden = true;
@@ -331,6 +338,7 @@
     $('ring-drawing').setAttribute('aria-label', 'The ring of the program\'s fruits, drawn ' +
       `clockwise from the top in the order of its list. The last fruit was ${last}.`);
     drawStep(0, false);
+    tellExercise('replay', { listed: [...places.keys()], replay, places });
   }
 
   // Draws the state after step `n` (0: the full ring), all at once: the fruits that the step
@@ -576,5 +584,9 @@
 
   $('again').addEventListener('click', () => start());
   $('retry').addEventListener('click', () => start());
-  start();
+  tellExercise('page', {
+    start, loadProgram, pause: () => pause(false),
+    reopen: () => offerReplay(player.replay, player.size),
+  });
+  if (run === null) start();
 })();

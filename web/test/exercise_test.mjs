@@ -58,7 +58,9 @@ test('at each turn the fruit the program announced is right, and any other fruit
         assert.ok(verdict.sentence.includes(other) || verdict.kind === 'start', where);
         assert.equal(started.turn, turn, `${where}: ${other} was taken`);
       }
-      assert.equal(exercise.pick(started, added[turn]).kind, 'right', where);
+      const right = exercise.pick(started, added[turn]);
+      assert.equal(right.kind, 'right', where);
+      assert.ok(right.sentence.includes(added[turn]), where);
     }
     assert.ok(exercise.done(started), name);
     assert.equal(exercise.pick(started, added[0]), null, name);
@@ -90,6 +92,9 @@ test('a wrong pick is told in one sentence of its kind', () => {
     { run: 'apple_3', turns: 24, pick: 'WATERMELON', kind: 'start',
       sentence: 'You counted from CANTALOUPE; counting starts at the fruit after the last one ' +
         'taken, STARFRUIT.' },
+    { run: 'apple_2', pick: 'MANGO', kind: 'start',
+      sentence: 'You counted from APPLE; counting starts at the fruit after the last one taken, ' +
+        'MANGO.' },
     // A count of 1 has no fruit one short of it.
     { run: 'kiwi_1', pick: 'GRAPES', kind: 'distance',
       sentence: 'GRAPES is 2 on from KIWI; the count is 1.' },
@@ -122,7 +127,7 @@ test('a long count is answered with the places on after its whole rounds', () =>
     { run: 'date_999', answer: '12', kind: 'distance',
       sentence: '12 on from DATE is PEAR; the count is 999: round the 26 fruits 38 times (988), ' +
         'then 11 more.' },
-    { run: 'date_999', answer: '999', kind: 'unread' },
+    { run: 'date_999', answer: '999', kind: 'unread', says: '1 to 26' },
     { run: 'date_999', answer: '0', kind: 'unread' },
     { run: 'date_999', answer: '27', kind: 'unread' },
     { run: 'date_999', answer: '1.1', kind: 'unread' },
@@ -141,6 +146,10 @@ test('a long count is answered with the places on after its whole rounds', () =>
     const verdict = exercise.answerPlaces(started, row.answer);
     assert.equal(verdict.kind, row.kind, where);
     if (row.sentence) assert.equal(verdict.sentence, row.sentence, where);
+    if (row.says) assert.ok(verdict.sentence.includes(row.says), where);
+    if (row.taken) {
+      assert.ok(verdict.sentence.includes(`${row.answer.trim()} on is ${row.taken}`), where);
+    }
     assert.equal(started.turn, row.kind === 'right' ? turn + 1 : turn, where);
     if (row.taken) assert.equal(started.order[turn], row.taken, where);
     assert.equal(started.missed, row.kind === 'distance', where);
@@ -162,9 +171,13 @@ test('each fruit\'s control is named by where it is', () => {
     RASPBERRY: 'RASPBERRY, in the ring, 23 after BLACKBERRY',
     BLUEBERRY: 'BLUEBERRY, in the ring, 24 after BLACKBERRY',
   });
-  const later = exerciseOf('apple_3', 20).started;
-  assert.equal(exercise.fruitName(later, 'CRANBERRY'), 'CRANBERRY, in the salad, 21st');
-  assert.equal(exercise.fruitName(later, 'BANANA'), 'BANANA, in the ring, 3 after CRANBERRY');
+  // Each turn in the salad as an ordinal, the teens and the twenties among them.
+  const { started: later, added } = exerciseOf('apple_3', 23);
+  assert.deepEqual(added.slice(0, 24).map((name) => exercise.fruitName(later, name)
+    .replace(`${name}, in the salad, `, '')),
+  ['1st', '2nd', '3rd', '4th', '5th', '6th', '7th', '8th', '9th', '10th', '11th', '12th', '13th',
+   '14th', '15th', '16th', '17th', '18th', '19th', '20th', '21st', '22nd', '23rd', '24th']);
+  assert.equal(exercise.fruitName(later, 'STARFRUIT'), 'STARFRUIT, in the ring, 1 after CHERRY');
 });
 
 // The end: found at the first try, after a wrong pick, shown, and the guess at the last fruit.
