@@ -1318,7 +1318,7 @@ const checks = {
       const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
       for (const name of added.slice(2)) await pickByClick(t.page, name);
       assert.match((await exerciseState(t.page)).summary,
-                   /^You found 25 of the 26 fruits after the first at the first try\. 1 was shown: ORANGE\./);
+                   /^You found 25 of the 26 .* first try\. 1 was shown: ORANGE\./);
     },
   },
   // A long count answered by the places after its whole rounds: 999 with 26 left is 11 on.

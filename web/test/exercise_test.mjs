@@ -135,8 +135,8 @@ test('a long count is answered with the places on after its whole rounds', () =>
     // 3 with 2 fruits left: once round, then 1 more.
     { run: 'apple_3', turns: 24, answer: '1', kind: 'right', taken: 'STARFRUIT' },
     { run: 'apple_3', turns: 24, answer: '2', kind: 'distance',
-      sentence: '2 on from CANTALOUPE is WATERMELON; the count is 3: round the 2 fruits once (2), ' +
-        'then 1 more.' },
+      sentence: '2 on from CANTALOUPE is WATERMELON; the count is 3: round the 2 fruits once ' +
+        '(2), then 1 more.' },
   ];
   for (const row of rows) {
     const { started } = exerciseOf(row.run, row.turns);
