@@ -1457,6 +1457,36 @@ const checks = {
         await checkAccessibilityRules(t.page);
       },
     }])),
+  // No leak: 20 exercises in a row, each with a few picks, a wrong one, Show me and back to
+  // the replay, leave the page's node count where it was and its heap within a little of it.
+  exercise_no_leak: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      const client = await t.page.createCDPSession();
+      await client.send('Performance.enable');
+      const measure = async () => {
+        await client.send('HeapProfiler.collectGarbage');
+        const { metrics } = await client.send('Performance.getMetrics');
+        const metric = (name) => metrics.find((m) => m.name === name).value;
+        return { nodes: metric('Nodes'), heap: metric('JSHeapUsedSize') };
+      };
+      const exercise = async () => {
+        await pickByClick(t.page, 'ORANGE');
+        await pickByClick(t.page, 'APPLE');
+        await t.page.click('#show-me');
+        await t.page.click('#leave');
+        await t.page.click('#try');
+        await t.page.click('#guess-skip');
+      };
+      await exercise();
+      const before = await measure();
+      for (let i = 0; i < 20; ++i) await exercise();
+      const after = await measure();
+      assert.ok(after.nodes <= before.nodes, `${before.nodes} nodes became ${after.nodes}`);
+      assert.ok(after.heap < before.heap + 256 * 1024, `${before.heap} B became ${after.heap}`);
+    },
+  },
   // The site opened from a file, as anyone given its ZIP does, in a folder of its own.
   from_file: {
     fromFile: true,
