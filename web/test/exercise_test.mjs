@@ -149,6 +149,7 @@ test('a long count is answered with the places on after its whole rounds', () =>
     if (row.says) assert.ok(verdict.sentence.includes(row.says), where);
     if (row.taken) {
       assert.ok(verdict.sentence.includes(`${row.answer.trim()} on is ${row.taken}`), where);
+      assert.equal(started.found.at(-1), row.taken, `${where}: not found`);
     }
     assert.equal(started.turn, row.kind === 'right' ? turn + 1 : turn, where);
     if (row.taken) assert.equal(started.order[turn], row.taken, where);
