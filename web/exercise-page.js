@@ -353,7 +353,7 @@
     return url.href;
   };
 
-  $('copy-link').addEventListener('click', async () => {
+  $('try-link').addEventListener('click', async () => {
     const link = linkTo(offered.replay);
     try {
       await navigator.clipboard.writeText(link);

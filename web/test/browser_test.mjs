@@ -1384,7 +1384,7 @@ const checks = {
           permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
         });
         await t.page.click('#guess-skip');
-        await t.page.click('#copy-link');
+        await t.page.click('#try-link');
         const copied = await t.page.evaluate(() => navigator.clipboard.readText());
         assert.ok(copied.endsWith('/#apple/3/try'), copied);
       },
