@@ -289,7 +289,7 @@
   $('places-form').addEventListener('submit', (event) => {
     event.preventDefault();
     if (exercise === null) return;
-    const field = $('places');
+    const field = $('places-on');
     const verdict = answerPlaces(exercise, field.value);
     answered(verdict);
     if (verdict?.kind !== 'unread') field.value = '';

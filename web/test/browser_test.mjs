@@ -891,11 +891,13 @@ const checks = {
         names: ['start', 'run', 'show', 'finish', 'field', 'player', 'places', '$']
           .filter((name) => name in window),
       })), { stop: true, names: [] });
-      // The scripts' own names, as a script of the page sees them: the two published objects.
+      // The scripts' own names, as a script of the page sees them: the published objects.
       const seen = async (name) => t.page.evaluate(`typeof ${name}`);
-      assert.deepEqual(await Promise.all(['saladoriumConversation', 'saladoriumReplay', 'start',
-                                          'show', 'player'].map(seen)),
-                       ['object', 'object', 'undefined', 'undefined', 'undefined']);
+      assert.deepEqual(await Promise.all(['saladoriumConversation', 'saladoriumReplay',
+                                          'saladoriumExercise', 'start', 'show', 'player',
+                                          'offered'].map(seen)),
+                       ['object', 'object', 'object', 'undefined', 'undefined', 'undefined',
+                        'undefined']);
     },
   },
   // The shipped page runs the program, whatever the address asks for.
@@ -1327,7 +1329,7 @@ const checks = {
       await reduceMotion(t.page);
       await openExercise(t.page, 'date', '999');
       for (const [typed, taken] of [['12', 1], ['x', 1], ['11', 2]]) {
-        await t.page.click('#places', { clickCount: 3 });
+        await t.page.click('#places-on', { clickCount: 3 });
         await t.page.keyboard.type(`${typed}\n`);
         assert.equal((await exerciseState(t.page)).order.length, taken, typed);
       }
