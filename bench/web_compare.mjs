@@ -37,8 +37,7 @@ function plain(folder, files) {
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 // What a visitor's browser loads, and the documents that the page links to.
-const page = ['index.html', 'page.js', 'conversation.js', 'replay.js', 'exercise.js',
-              'exercise-page.js', 'style.css'];
+const page = ['index.html', 'page.js', 'style.css'];
 const documents = ['README.txt', 'project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
 const program = gzipped(values.site, ['saladorium.js']);
 const floor = gzipped(values.programs, ['saladorium_floor.js']);

@@ -1,3 +1,4 @@
+// @ts-check
 // The page's side of the conversation, without the page: the answers that the visitor sends and
 // the program reads, the question that labels the answer field, the ring that the program's
 // own listing and announcements describe, and the end of a run in words. page.js puts these on
@@ -113,9 +114,24 @@ const saladoriumConversation = (() => {
     }
   }
 
-  // Reads the ring from what the program writes, line by line as it comes: `fruit(name)` for
-  // each fruit of the listing, in ring order; `listed()` at the listing's end; and `added(name,
-  // last)` for each fruit that the program announces as added to the salad.
+  /**
+   * What the ring reader calls as the program's output describes the ring.
+   * @typedef {object} RingHandlers
+   * @property {(name: string) => void} fruit each fruit of the listing, in ring order
+   * @property {() => void} listed at the listing's end
+   * @property {(name: string, last: boolean) => void} added each fruit the program announces
+   *   as added to the salad; `last` for the last one
+   */
+  /**
+   * A reader of the ring: takes what the program writes, in pieces of any size.
+   * @typedef {{ take: (text: string) => void }} RingReader
+   */
+
+  /**
+   * Reads the ring from what the program writes, line by line as it comes.
+   * @param {RingHandlers} handlers
+   * @returns {RingReader}
+   */
   function createRingReader({ fruit, listed, added }) {
     let partial = '';  // the line being written
     let state = 'opening';  // then 'listing', then 'salad'
@@ -148,8 +164,64 @@ const saladoriumConversation = (() => {
     };
   }
 
+  // The longest answer that a link may give; the rest is dropped, and the page says so.
+  const longestLinkAnswer = 100;
+
+  /**
+   * A link to a run: the fruit, the count and the replay's step, each as the address gives it.
+   * @param {string} fruit
+   * @param {string} count
+   * @param {number} step
+   */
+  function hashOf(fruit, count, step) {
+    return [fruit.toLowerCase(), count, String(step)].map(encodeURIComponent).join('/');
+  }
+
+  /**
+   * The run that an address's `hash` (`#apple/3/10`) asks for: its two answers as text, the
+   * step at which the replay opens, whether it opens as an exercise (`#apple/3/try`), and in
+   * words what the page does with them. Null when the hash is not a link to a run. An answer
+   * is cut at a line end and at its 100th character.
+   * @param {string} hash
+   * @returns {{ answers: string[], step: number, exercise: boolean, told: string } | null}
+   */
+  function linkOf(hash) {
+    const parts = hash.replace(/^#/, '').split('/');
+    if (parts.length < 2 || parts.length > 3) return null;
+    const changes = [];
+    const answers = parts.slice(0, 2).map((part, i) => {
+      let text = part;
+      try {
+        text = decodeURIComponent(part);
+      } catch {
+        // Not percent-encoded as an address should be: the text is taken as it stands.
+      }
+      const which = i === 0 ? 'fruit' : 'count';
+      const line = text.split(/\r\n|\r|\n/)[0];
+      if (line !== text) changes.push(`the ${which} was cut at its line end`);
+      if (line.length > longestLinkAnswer) {
+        changes.push(`the ${which} was cut to its first ${longestLinkAnswer} characters`);
+      }
+      return line.slice(0, longestLinkAnswer);
+    });
+    let step = 0;
+    const exercise = parts.length === 3 && parts[2] === 'try';
+    if (parts.length === 3 && parts[2] !== '' && !exercise) {
+      if (/^[0-9]{1,3}$/.test(parts[2])) step = Number(parts[2]);
+      else changes.push('the step is not a number, so the replay opens at the full ring');
+    }
+    const opens = exercise ? ', and opens the exercise on its ring' :
+      step > 0 ? `, and opens the replay at step ${step}` : '';
+    const changed = changes.length === 0 ? '' : ` From the link, ${changes.join('; ')}.`;
+    return {
+      answers, step, exercise,
+      told: `This run comes from the link in the address: it answers “${answers[0]}” and ` +
+        `“${answers[1]}”, as if typed${opens}.${changed}`,
+    };
+  }
+
   return Object.freeze({
     END_OF_INPUT, bytesOf, textOf, createAnswers, pasteInto, questionIn, endInWords,
-    createRingReader,
+    createRingReader, hashOf, linkOf,
   });
 })();

@@ -12,25 +12,16 @@
   const {
     startExercise, predict, pick, answerPlaces, roundsAsked, showMe, fruitName, done, summaryOf,
   } = saladoriumExercise;
-  const { createAnswers, createRingReader, textOf } = saladoriumConversation;
+  const { createAnswers, createRingReader, textOf, hashOf, linkOf } = saladoriumConversation;
 
   const $ = (id) => document.getElementById(id);
-  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
-  const tryLink = /^#([^/]*)\/([^/]*)\/try$/;
 
-  let page = null;  // page.js's hooks: start, loadProgram, pause, reopen
+  let page = null;  // page.js's hooks: start, loadProgram, goTo, stop, reopen
   let offered = null;  // the replay on the page: { listed, replay, places }
   let exercise = null;  // the exercise under way, or null
-  let timers = [];  // what the last transition scheduled
   let focused = null;  // the fruit whose control Tab reaches
-  let tryNext = false;  // whether the next replay offered opens the exercise
+  let tryNext = false;  // whether the run under way opens as an exercise once it ends
   let table = null;  // the table being filled: { cancelled }
-
-  // Cancels what the last transition scheduled.
-  function cancelTimers() {
-    for (const timer of timers) clearTimeout(timer);
-    timers = [];
-  }
 
   // ---- The conversation, folded ----
 
@@ -119,77 +110,28 @@
 
   // ---- Drawing the exercise ----
 
-  // Draws the learner's salad so far on the ring: the fruits found or shown with their turns,
-  // the walk of the turn just taken if there is one (`walk`, its fruits numbered as the count
-  // reached them, the fruit taken ringed),
-  // `wrong` crossed; names each control by where its fruit is now; and lists the salad.
-  function draw(walk = null, wrong = null) {
-    const taken = exercise.order.slice(0, exercise.turn);
+  // Draws the learner's salad so far: the ring as the replay draws it at the step the learner
+  // has reached (with the walk of the turn just taken, fruit by fruit where motion is welcome,
+  // when `walk`); each turn shown ringed apart, `wrong` crossed; each control named by where
+  // its fruit is now; and the task.
+  function draw({ walk = false, wrong = null } = {}) {
+    page.goTo(exercise.turn, walk);
     for (const [name, place] of places()) {
-      place.classList.remove('taken', 'chosen', 'counted', 'at', 'last', 'shown', 'wrong');
-      const turn = taken.indexOf(name);
-      place.querySelector('.turn').textContent = turn < 0 ? '' : String(turn + 1);
-      place.querySelector('.mark').textContent = '';
-      if (turn >= 0) place.classList.add('taken');
-      if (exercise.shown.includes(name)) {
-        place.classList.add('shown');
-        place.querySelector('.mark').textContent = 'shown';
-      }
-      place.setAttribute('aria-label', fruitName(exercise, name) +
-        (exercise.shown.includes(name) ? ', shown' : ''));
+      const shown = exercise.shown.includes(name);
+      place.classList.toggle('shown', shown);
+      place.classList.toggle('wrong', name === wrong);
+      if (name === wrong) place.querySelector('.mark').textContent = '✗';
+      place.setAttribute('aria-label', fruitName(exercise, name) + (shown ? ', shown' : ''));
     }
-    for (const { name, number } of walk ?? []) markCounted(name, number);
-    if (walk !== null) {
-      const chosen = places().get(taken[taken.length - 1]);
-      chosen.classList.remove('counted');
-      chosen.classList.add('chosen', 'at');
-      chosen.querySelector('.turn').textContent = String(taken.length);
-    }
-    if (done(exercise)) {
-      const last = places().get(taken[taken.length - 1]);
-      last.classList.add('last');
-      last.querySelector('.mark').textContent = 'last';
-    }
-    if (wrong !== null) {
-      places().get(wrong).classList.add('wrong');
-      places().get(wrong).querySelector('.mark').textContent = '✗';
-    }
-    $('order').replaceChildren(...taken.map((name) => {
-      const item = document.createElement('li');
-      item.textContent = exercise.shown.includes(name) ? `${name} (shown)` : name;
-      return item;
-    }));
+    $('ring-drawing').setAttribute('aria-label', 'The ring, to pick from: each fruit is a ' +
+      'button named by where it is.');
     const left = exercise.order.length - exercise.turn;
+    const from = exercise.order[exercise.turn - 1];
     $('task').textContent = done(exercise) ? 'The salad is made.' :
       `Turn ${exercise.turn + 1} of ${exercise.order.length}, ${left} ` +
       `${left === 1 ? 'fruit' : 'fruits'} left: which fruit goes into the salad next? Count ` +
-      `${exercise.count} from the fruit after ${taken[taken.length - 1]}.`;
+      `${exercise.count} from the fruit after ${from}.`;
     $('places-form').hidden = !roundsAsked(exercise);
-  }
-
-  // Marks `name` as counted with `number`, the pointer on it.
-  function markCounted(name, number) {
-    for (const place of places().values()) place.classList.remove('at');
-    const place = places().get(name);
-    place.classList.add('counted', 'at');
-    place.querySelector('.turn').textContent = String(number);
-  }
-
-  // Shows the walk of the turn just taken: fruit by fruit where motion is welcome, at once
-  // otherwise; then the step drawn whole.
-  function showWalk() {
-    cancelTimers();
-    const step = offered.replay.steps[exercise.turn - 1];
-    if (reducedMotion.matches || step.counted.length === 0) {
-      draw(step.counted);
-      return;
-    }
-    draw();
-    const pace = Math.min(120, 900 / step.counted.length);
-    step.counted.forEach(({ name, number }, i) => {
-      timers.push(setTimeout(() => markCounted(name, number), pace * i));
-    });
-    timers.push(setTimeout(() => draw(step.counted), pace * step.counted.length));
   }
 
   // ---- The exercise ----
@@ -203,8 +145,7 @@
   // ring becomes controls, and the learner is asked for a guess at the last fruit first.
   function open() {
     if (offered === null) return;
-    cancelTimers();
-    page.pause();
+    page.stop();
     exercise = startExercise(offered.listed, offered.replay);
     focused = offered.listed[(offered.listed.indexOf(exercise.order[0]) + 1) %
       offered.listed.length];
@@ -263,24 +204,23 @@
   // sentence; a wrong pick is crossed, said in one sentence, and Show me is offered.
   function answered(verdict, name = null) {
     if (verdict === null) return;
-    cancelTimers();
     if (verdict.kind === 'right') {
       const step = offered.replay.steps[exercise.turn - 1];
       $('show-me').hidden = true;
-      showWalk();
+      draw({ walk: true });
       say(`${verdict.sentence} ${step.sentence}`);
       if (done(exercise)) finish();
       return;
     }
     if (verdict.kind !== 'unread') $('show-me').hidden = false;
-    draw(null, verdict.kind === 'unread' ? null : name);
+    draw({ wrong: verdict.kind === 'unread' ? null : name });
     say(verdict.sentence);
   }
 
   $('show-me').addEventListener('click', () => {
     if (exercise === null || showMe(exercise) === null) return;
     $('show-me').hidden = true;
-    showWalk();
+    draw({ walk: true });
     say(`Shown: ${offered.replay.steps[exercise.turn - 1].sentence}`);
     if (done(exercise)) finish();
     else focusFruit(focused);
@@ -311,7 +251,7 @@
   // Leaves the exercise: the ring is a drawing again; with `toReplay`, the replay comes back.
   function close(toReplay) {
     if (exercise === null) return;
-    cancelTimers();
+    page.stop();
     exercise = null;
     controls(false);
     unfold();
@@ -346,15 +286,12 @@
     tryNext = true;
   });
 
-  // The address that opens this exercise: the run's first fruit and count, then "try".
-  const linkTo = (replay) => {
-    const url = new URL(window.location.href);
-    url.hash = `${replay.first.toLowerCase()}/${replay.count}/try`;
-    return url.href;
-  };
-
+  // Copy link: the address that opens this exercise (the run's first fruit and count, then
+  // "try"), in the address bar and on the clipboard.
   $('try-link').addEventListener('click', async () => {
-    const link = linkTo(offered.replay);
+    const { first, count } = offered.replay;
+    const link = `${window.location.href.split('#')[0]}#${hashOf(first, String(count), 'try')}`;
+    window.history.replaceState(null, '', link);
     try {
       await navigator.clipboard.writeText(link);
       say(`Link copied: ${link}`);
@@ -438,22 +375,16 @@
 
   // ---- The page's events ----
 
-  // A link to an exercise runs the program with the link's two answers, as text that the
-  // program reads as any answer, and opens the exercise on its replay.
+  // A link to an exercise (`#apple/3/try`): page.js runs the program with the link's two
+  // answers, and the exercise opens on its replay once the run has ended.
+  const tryFromLink = () => {
+    tryNext = linkOf(window.location.hash)?.exercise === true;
+  };
   document.addEventListener('saladorium-page', (event) => {
     page = event.detail;
-    const link = tryLink.exec(window.location.hash);
-    if (link === null) return;
-    const text = (part) => {
-      try {
-        return decodeURIComponent(part);
-      } catch {
-        return part;
-      }
-    };
-    page.start([text(link[1]), text(link[2])]);
-    tryNext = true;
+    tryFromLink();
   });
+  window.addEventListener('hashchange', tryFromLink);
   document.addEventListener('saladorium-replay', (event) => {
     if (exercise !== null) return;
     offered = event.detail;
@@ -469,7 +400,6 @@
   document.addEventListener('saladorium-cleared', () => {
     close(false);
     offered = null;
-    tryNext = false;
     if (table !== null) table.cancelled = true;
     table = null;
     $('try').hidden = true;

@@ -9,8 +9,9 @@
 (() => {
   'use strict';
 
-  const { createAnswers, createRingReader, endInWords, pasteInto, questionIn, textOf } =
-    saladoriumConversation;
+  const {
+    createAnswers, createRingReader, endInWords, hashOf, linkOf, pasteInto, questionIn, textOf,
+  } = saladoriumConversation;
   const { replayOf, fullRingSentence, fruitsLeft } = saladoriumReplay;
 
   const $ = (id) => document.getElementById(id);
@@ -73,9 +74,11 @@
 
   // The kind of processor fault that a trap is, by number, as saladorium_fault_trapped takes
   // it: 0 invalid memory (a stack overflow among them), 2 arithmetic, 3 illegal instruction.
+  // Engines word their traps differently ("divide by zero", "Division by zero"), so the
+  // message is matched loosely, in any case.
   function faultKindOf(trap) {
-    if (/divide by zero|integer overflow|float unrepresentable/.test(trap.message)) return 2;
-    if (/unreachable|signature mismatch/.test(trap.message)) return 3;
+    if (/divi(de|sion) by zero|integer overflow|unrepresentable/i.test(trap.message)) return 2;
+    if (/unreachable|signature mismatch/i.test(trap.message)) return 3;
     return 0;
   }
 
@@ -86,8 +89,9 @@
     return !/^Aborted\(/.test(error.message) || /stack overflow/i.test(error.message);
   }
 
-  // The run on the page now.
+  // The run on the page now, and the step at which its replay opens.
   let run = null;
+  let replayOpensAt = 0;
 
   // Whether the visitor has scrolled the page since their last answer: the page then leaves
   // the answer field where the visitor put it.
@@ -170,8 +174,13 @@
     transcript.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
     $('watch').hidden = player.replay === null;
     $('ended').hidden = false;
+    if (player.replay === null && current.fromForm) {
+      $('no-replay').textContent = `No replay of this run, as it made no salad: ${ending}`;
+      $('no-replay').hidden = false;
+    }
     document.body.dataset.status = status === undefined ? 'page-error' : String(status);
-    $('again').focus();
+    // A run from the count form keeps the focus in the ring's section, where the visitor is.
+    if (!current.fromForm) $('again').focus();
     tellExercise('ended');
   }
 
@@ -237,9 +246,19 @@
 
   // ---- The ring ----
 
-  const places = new Map();  // each fruit's place on the drawing, by name
-  // The replay offered, its ring's size, the step drawn, whether it plays, its pending timers.
-  const player = { replay: null, size: 0, step: 0, playing: false, timers: [] };
+  const places = new Map();  // each fruit's drawing, by name
+  const ringOrder = [];  // the fruits' names in ring order, as the program listed them
+  const rowHeight = 28;
+  const drawingWidth = 360;
+  const top = 44;
+
+  /**
+   * The replay offered and where it stands: the step drawn (0: the full ring), and whether it
+   * plays or fills the screen.
+   * @type {{ replay: import('./replay.js').Replay | null, step: number, playing: boolean,
+   *          presenting: boolean }}
+   */
+  const player = { replay: null, step: 0, playing: false, presenting: false };
 
   // An SVG element `name` with `attributes`, holding `text` if it is given.
   function svgElement(name, attributes, text) {
@@ -249,35 +268,66 @@
     return made;
   }
 
-  // The ring is drawn as a loop, clockwise from the top: down its right side, then up its left
-  // side, each fruit a dot on the loop with its name outward, upright, so that every name can be
-  // read at the size of the page's text. In the dot: its turn once taken, or its number while
-  // the count walks over it; in the loop beside the last fruit's dot, "last".
-  const rowHeight = 28;
-  const top = 44;
-  function fruitPlace(name, i, count) {
-    const right = Math.ceil(count / 2);
+  // Where fruit `i` of a ring of `ringSize` stands: the ring is a loop, clockwise from the top,
+  // down its right side and up its left side.
+  function placeOf(i, ringSize) {
+    const right = Math.ceil(ringSize / 2);
     const onRight = i < right;
-    const row = onRight ? i : count - 1 - i + (right - (count - right)) / 2;
-    const x = onRight ? 210 : 150;
-    const y = top + rowHeight * row;
-    const place = svgElement('g', { class: 'fruit', 'data-name': name });
-    place.append(svgElement('circle', { class: 'pointer', cx: x, cy: y, r: 17 }),
-                 svgElement('circle', { class: 'dot', cx: x, cy: y, r: 13 }),
-                 svgElement('rect', {
-                   class: 'diamond', x: x - 11, y: y - 11, width: 22, height: 22,
-                   transform: `rotate(45 ${x} ${y})`,
-                 }),
-                 svgElement('text', { class: 'turn', x, y }),
-                 svgElement('text', {
-                   class: 'mark', x: onRight ? x - 18 : x + 18, y,
-                   'text-anchor': onRight ? 'end' : 'start',
-                 }),
-                 svgElement('text', {
-                   class: 'name', x: onRight ? x + 20 : x - 20, y,
-                   'text-anchor': onRight ? 'start' : 'end',
-                 }, name));
+    const row = onRight ? i : ringSize - 1 - i + (right - (ringSize - right)) / 2;
+    return { x: onRight ? 205 : 155, y: top + rowHeight * row, onRight };
+  }
+
+  // The drawing of fruit `name`, the `i`th of a ring of `ringSize`: a dot on the track (in it
+  // the count's number, the pointer's ring round it), its name outward and upright, with its
+  // turn once taken; "last" inward beside the last fruit. A taken fruit's dot stands off the
+  // track, inward.
+  function fruitPlace(name, i, ringSize) {
+    const { x, y, onRight } = placeOf(i, ringSize);
+    const place = svgElement('g', { class: `fruit ${onRight ? 'right' : 'left'}`,
+                                    'data-name': name });
+    const body = svgElement('g', { class: 'body' });
+    body.append(svgElement('circle', { class: 'pointer', cx: x, cy: y, r: 17 }),
+                svgElement('circle', { class: 'dot', cx: x, cy: y, r: 13 }),
+                svgElement('rect', {
+                  class: 'diamond', x: x - 11, y: y - 11, width: 22, height: 22,
+                  transform: `rotate(45 ${x} ${y})`,
+                }),
+                svgElement('text', { class: 'turn', x, y }));
+    const label = svgElement('text', {
+      class: 'name', x: onRight ? x + 17 : x - 17, y, 'text-anchor': onRight ? 'start' : 'end',
+    }, name);
+    label.append(svgElement('tspan', { class: 'turn-of' }));
+    place.append(body, svgElement('text', {
+      class: 'mark', x: onRight ? x - 18 : x + 18, y, 'text-anchor': onRight ? 'end' : 'start',
+    }), label);
     return place;
+  }
+
+  // The track through the fruits still in the ring, `names` in ring order: straight along a
+  // side, round the bottom from the right side to the left and round the top back.
+  function trackThrough(names) {
+    const points = names.map((name) => placeOf(ringOrder.indexOf(name), ringOrder.length));
+    if (points.length === 0) return '';
+    const [first] = points;
+    if (points.length === 1) {
+      return `M${first.x},${first.y} m0,-17 a17,17 0 1 1 0,34 a17,17 0 1 1 0,-34`;
+    }
+    const way = (p) => (p.onRight ? 1 : -1);  // down the right side, up the left
+    const turn = (a, b) => `C${a.x},${a.y + 40 * way(a)} ${b.x},${b.y - 40 * way(b)} ${b.x},${b.y}`;
+    let d = `M${first.x},${first.y}`;
+    points.forEach((a, i) => {
+      const b = points[(i + 1) % points.length];
+      if (a.onRight === b.onRight && (b.y - a.y) * way(a) > 0) {
+        d += ` L${b.x},${b.y}`;
+      } else if (a.onRight === b.onRight) {
+        // Round the ring back to the same side: through the other side, half way.
+        const other = { x: a.onRight ? 155 : 205, y: (a.y + b.y) / 2, onRight: !a.onRight };
+        d += ` ${turn(a, other)} ${turn(other, b)}`;
+      } else {
+        d += ` ${turn(a, b)}`;
+      }
+    });
+    return `${d} Z`;
   }
 
   // Draws the ring afresh from what the program writes: the fruits of its listing, in ring
@@ -287,213 +337,334 @@
     const fruits = [];
     const added = [];
     places.clear();
+    ringOrder.length = 0;
     drawing.replaceChildren();
     return createRingReader({
       fruit: (name) => fruits.push(name),
-      listed: () => fruits.forEach((name, i) => {
-        places.set(name, drawing.appendChild(fruitPlace(name, i, fruits.length)));
-      }),
+      listed: () => {
+        ringOrder.push(...fruits);
+        fruits.forEach((name, i) => {
+          places.set(name, drawing.appendChild(fruitPlace(name, i, fruits.length)));
+        });
+        $('track').setAttribute('d', trackThrough(fruits));
+      },
       added: (name, last) => {
         added.push(name);
-        if (last) offerReplay(replayOf(fruits, added), fruits.length);
+        if (last) offerReplay(replayOf(fruits, added), replayOpensAt);
       },
     });
   }
 
   // ---- The replay ----
 
-  const speeds = { slow: 4000, normal: 2000, fast: 800 };  // milliseconds a step
+  // The one owner of what a transition schedules: each transition cancels it all first, so no
+  // walk outlives its step.
+  const scheduled = new Set();
+  function later(callback, ms) {
+    const timer = setTimeout(() => {
+      scheduled.delete(timer);
+      callback();
+    }, ms);
+    scheduled.add(timer);
+  }
+  function cancelScheduled() {
+    for (const timer of scheduled) clearTimeout(timer);
+    scheduled.clear();
+  }
+
+  // Milliseconds a step takes while playing, at each speed. A walk takes at most 60 % of it,
+  // an eighth of it a fruit at most, so each speed is its own pace at any count.
+  const paces = { slow: 4000, normal: 2000, fast: 800 };
+  const pace = () => paces[$('speed').value] ?? paces.normal;
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
   const stepTold = $('step-told');
+  const stepSaid = $('step-said');
+  const ringName = 'The ring of the program\'s fruits, drawn clockwise from the top in the ' +
+    'order of its list.';
+  const replayButtons = ['restart', 'back', 'step', 'play', 'end'];
+
+  // Whether a replay button may be pressed now. Unavailable buttons keep the focus
+  // (aria-disabled, not disabled), so the arrow keys go on working from them.
+  const enabled = (id) => $(id).getAttribute('aria-disabled') !== 'true';
+  function enable(id, on) {
+    if (on) $(id).removeAttribute('aria-disabled');
+    else $(id).setAttribute('aria-disabled', 'true');
+  }
 
   // Tells the exercise (exercise-page.js) of the page's hooks, of a replay offered and of one
-  // cleared, as events on the document: no name is added to the window's.
+  // cleared, and of a run's end, as events on the document.
   const tellExercise = (type, detail) =>
     document.dispatchEvent(new CustomEvent(`saladorium-${type}`, { detail }));
 
-  // Empties the replay: no steps, nothing offered.
-  function clearReplay() {
+  // Empties the replay: nothing scheduled, no steps. The count form stays when `keepForm`.
+  function clearReplay({ keepForm = false } = {}) {
     tellExercise('cleared');
-    pause(false);
+    cancelScheduled();
+    stopPlaying();
     player.replay = null;
-    $('replay').hidden = true;
-    $('facts').hidden = true;
+    player.step = 0;
+    for (const part of ['replay', 'facts', 'no-replay']) $(part).hidden = true;
+    if (!keepForm) $('another').hidden = true;
     $('order').replaceChildren();
-    $('ring-drawing').setAttribute('aria-label', 'The ring of the program\'s fruits, drawn ' +
-      'clockwise from the top in the order of its list.');
+    $('order-empty').hidden = false;
+    $('laps').textContent = '';
+    $('link-told').textContent = '';
+    $('ring-drawing').setAttribute('aria-label', ringName);
   }
 
-  // Offers `replay` of a ring of `size` fruits, from the full ring; nothing if the output fixed
-  // no replay.
-  function offerReplay(replay, size) {
+  // Offers `replay` from step `at` (the full ring unless a link asked for another); nothing
+  // if the output fixed no replay.
+  function offerReplay(replay, at = 0) {
     if (replay === null) return;
     player.replay = replay;
-    player.size = size;
     $('fact-first').textContent = replay.first;
     $('fact-count').textContent = `${replay.count}, as the program read it`;
     $('another-first').textContent = replay.first;
-    $('facts').hidden = false;
-    $('replay').hidden = false;
-    const last = replay.steps[replay.steps.length - 1].chosen;
-    $('ring-drawing').setAttribute('aria-label', 'The ring of the program\'s fruits, drawn ' +
-      `clockwise from the top in the order of its list. The last fruit was ${last}.`);
-    drawStep(0, false);
-    tellExercise('replay', { listed: [...places.keys()], replay, places });
+    anotherFirst = replay.first;
+    $('go-to').max = String(replay.steps.length);
+    for (const part of ['facts', 'replay', 'another']) $(part).hidden = false;
+    goTo(Math.min(at, replay.steps.length), { say: false });
+    tellExercise('replay', { listed: ringOrder.slice(), replay, places });
   }
 
-  // Draws the state after step `n` (0: the full ring), all at once: the fruits that the step
-  // counted with their numbers, the fruits taken with their turns, the step's fruit
-  // highlighted with the pointer on it; and says it, in the live region when `said`.
-  function drawStep(n, said) {
+  // Sets the text of `selector` inside `place`.
+  const setText = (place, selector, text) => {
+    place.querySelector(selector).textContent = text;
+  };
+
+  // Draws the ring after step `n` (0: the full ring): the fruits taken off the track, with their
+  // turns as "#2" beside their names; the track joining the fruits still in the ring; and,
+  // unless `walk` is false, step n's walk with its numbers, the chosen fruit keeping the
+  // count's last number and the pointer.
+  function drawRing(n, { walk = true } = {}) {
     const { steps } = player.replay;
-    player.step = n;
-    for (const place of places.values()) {
-      place.classList.remove('taken', 'chosen', 'counted', 'at', 'last');
-      place.querySelector('.turn').textContent = '';
-      place.querySelector('.mark').textContent = '';
+    const turns = new Map(steps.slice(0, n).map((step, i) => [step.chosen, i + 1]));
+    for (const [name, place] of places) {
+      const turn = turns.get(name);
+      place.classList.remove('counted', 'at', 'chosen', 'last');
+      place.classList.toggle('taken', turn !== undefined);
+      setText(place, '.turn', '');
+      setText(place, '.mark', '');
+      const turnText = turn === undefined ? '' : `\u2009#${turn}`;
+      if (place.querySelector('.turn-of').textContent !== turnText) {
+        setText(place, '.turn-of', turnText);
+        fitName(place);
+      }
     }
-    const current = n > 0 ? steps[n - 1] : null;
-    for (const { name, number } of current?.counted ?? []) mark(name, number);
-    steps.slice(0, n).forEach((step, i) => {
-      const place = places.get(step.chosen);
-      place.classList.add('taken');
-      place.querySelector('.turn').textContent = String(i + 1);
-    });
+    $('track').setAttribute('d', trackThrough(ringOrder.filter((name) => !turns.has(name))));
+    const current = n > 0 && walk ? steps[n - 1] : null;
+    showLaps(current);
+    for (const { name, number } of current?.counted ?? []) markCounted(name, number);
     if (current !== null) {
       const place = places.get(current.chosen);
       place.classList.remove('counted');
       place.classList.add('chosen', 'at');
       if (current.last) {
         place.classList.add('last');
-        place.querySelector('.mark').textContent = 'last';
+        setText(place, '.mark', 'last');
       }
     }
-    const order = $('order');
-    order.replaceChildren(...steps.slice(0, n).map((step) => {
+    $('order').replaceChildren(...steps.slice(0, n).map((step, i) => {
       const item = document.createElement('li');
-      item.textContent = step.last ? `${step.chosen} (the last)` : step.chosen;
+      item.textContent = `#${i + 1} ${step.chosen}${step.last ? ' (the last)' : ''}`;
       return item;
     }));
-    $('fruits-left').textContent = current === null ?
-      `The full ring: ${player.size} fruits, before step 1 of ${steps.length}.` :
-      `Step ${n} of ${steps.length}: ${fruitsLeft(current.left)}.`;
-    tell(current === null ? fullRingSentence(player.size) : current.sentence, said);
-    $('restart').disabled = n === 0;
-    $('back').disabled = n === 0;
-    $('step').disabled = n === steps.length;
+    $('order-empty').hidden = n > 0;
   }
 
-  // Marks `name` as counted with `number` in its dot, the pointer on it.
-  function mark(name, number) {
+  // Keeps the name of `place` (with its turn) inside the drawing, however wide the visitor's
+  // text spacing sets it: a name too long for the room beside its dot is drawn narrower.
+  function fitName(place) {
+    const label = place.querySelector('.name');
+    label.removeAttribute('textLength');
+    const x = Number(label.getAttribute('x'));
+    const room = (place.classList.contains('right') ? drawingWidth - x : x) - 2;
+    if (label.getComputedTextLength() > room) {
+      label.setAttribute('textLength', String(room));
+      label.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+    }
+  }
+
+  // The lap counter under the ring: the whole rounds that `step` goes at once, as arithmetic.
+  function showLaps(step) {
+    $('laps').textContent = step === null || step.rounds === 0 ? '' :
+      `${step.rounds} ${step.rounds === 1 ? 'lap' : 'laps'}: ${step.rounds} × ${step.size} = ` +
+      `${step.rounds * step.size}`;
+  }
+
+  // Marks `name` as counted with `number` in its dot, the pointer on it. A number of three
+  // digits is set narrower, to fit the dot.
+  function markCounted(name, number) {
     for (const place of places.values()) place.classList.remove('at');
     const place = places.get(name);
     place.classList.add('counted', 'at');
-    place.querySelector('.turn').textContent = String(number);
+    const text = place.querySelector('.turn');
+    text.textContent = String(number);
+    if (number >= 100) text.setAttribute('textLength', '21');
+    else text.removeAttribute('textLength');
   }
 
-  // Shows `sentence`; a screen reader hears it when `said`, not while the replay plays.
-  function tell(sentence, said) {
-    stepTold.setAttribute('aria-live', said ? 'polite' : 'off');
-    stepTold.textContent = sentence;
+  // The words of step `n` and the controls' states: how many fruits are left, the step in a
+  // sentence (the whole walk behind a disclosure when the sentence shortens it), and the ring's
+  // name, which names the last fruit only once the replay has reached it.
+  function drawWords(n) {
+    const { steps } = player.replay;
+    const current = n > 0 ? steps[n - 1] : null;
+    const size = ringOrder.length;
+    $('fruits-left').textContent = current === null ?
+      `The full ring: ${size} fruits, before step 1 of ${steps.length}.` :
+      `Step ${n} of ${steps.length}: ${fruitsLeft(current.left)}.`;
+    stepTold.textContent = current === null ? fullRingSentence(size) : current.sentence;
+    $('walk').hidden = current?.walkInFull == null;
+    $('walk-in-full').textContent = current?.walkInFull ?? '';
+    const last = steps[steps.length - 1].chosen;
+    $('ring-drawing').setAttribute('aria-label', n === steps.length ?
+      `${ringName} The last fruit was ${last}.` : ringName);
+    for (const id of ['restart', 'back']) enable(id, n > 0);
+    for (const id of ['step', 'end']) enable(id, n < steps.length);
+    const slider = $('go-to');
+    slider.value = String(n);
+    slider.setAttribute('aria-valuetext', current === null ? 'the full ring' :
+      `step ${n} of ${steps.length}`);
   }
 
-  // The milliseconds that a step takes: the speed chosen, or the slow pace where the visitor
-  // asks for less motion.
-  const stepTime = () => (reducedMotion.matches ? speeds.slow : speeds[$('speed').value]);
-
-  // Goes to step `n`: with the walk shown fruit by fruit when it moves forward by one and motion
-  // is welcome, otherwise at once. Calls `done` when the step is drawn whole.
-  function goTo(n, said, done = () => {}) {
-    cancelTimers();
-    const step = player.replay.steps[n - 1];
-    if (n !== player.step + 1 || reducedMotion.matches || step.counted.length === 0) {
-      drawStep(n, said);
-      done();
+  // Goes to step `n` as one transition: whatever the last one scheduled is cancelled, and the
+  // page stands on step n at once, though its walk may still be drawn. With `walk`, motion
+  // welcome and a step forward by one, the count walks fruit by fruit at the speed's pace.
+  // `say` is what a screen reader hears: the sentence (true), a short cue ('cue'), or nothing.
+  function goTo(n, { walk = false, say = true } = {}) {
+    cancelScheduled();
+    const from = player.step;
+    player.step = n;
+    drawWords(n);
+    const step = n > 0 ? player.replay.steps[n - 1] : null;
+    if (say === 'cue') stepSaid.textContent = step?.cue ?? '';
+    else if (say) stepSaid.textContent = stepTold.textContent;
+    if (!walk || n !== from + 1 || reducedMotion.matches || step.counted.length === 0) {
+      drawRing(n);
       return;
     }
-    drawStep(n - 1, false);
-    tell(step.sentence, said);
-    const walk = Math.min(350, (stepTime() * 0.6) / step.counted.length);
-    step.counted.forEach(({ name, number }, i) => {
-      player.timers.push(setTimeout(() => mark(name, number), walk * i));
+    drawRing(n - 1, { walk: false });
+    showLaps(step);
+    const each = Math.min(pace() / 8, (pace() * 0.6) / step.counted.length);
+    step.counted.forEach(({ name, number }, i) => later(() => markCounted(name, number), each * i));
+    later(() => drawRing(n), each * step.counted.length);
+  }
+
+  // Play: a step at each beat of the speed chosen, from the step after this one (from the full
+  // ring when at the end), each said as a short cue; the replay stops by itself at its end.
+  function setPlaying(on) {
+    player.playing = on;
+    $('play').textContent = on ? 'Pause' : 'Play';
+  }
+  function stopPlaying() {
+    if (player.playing) setPlaying(false);
+  }
+  function playNext() {
+    if (player.step === player.replay.steps.length) {
+      setPlaying(false);
+      stepSaid.textContent = stepTold.textContent;
+      return;
+    }
+    goTo(player.step + 1, { walk: true, say: 'cue' });
+    later(playNext, pace());
+  }
+
+  // The replay's controls: each press (and each repeat of a held key) is one transition.
+  const moves = {
+    restart: () => 0,
+    back: () => player.step - 1,
+    step: () => player.step + 1,
+    end: () => player.replay.steps.length,
+  };
+  for (const [id, target] of Object.entries(moves)) {
+    $(id).addEventListener('click', () => {
+      if (player.replay === null || !enabled(id)) return;
+      stopPlaying();
+      goTo(target(), { walk: id === 'step' });
     });
-    player.timers.push(setTimeout(() => {
-      drawStep(n, false);
-      stepTold.setAttribute('aria-live', said ? 'polite' : 'off');
-      done();
-    }, walk * step.counted.length));
   }
-
-  function cancelTimers() {
-    for (const timer of player.timers) clearTimeout(timer);
-    player.timers = [];
-  }
-
-  // Plays from the step after this one (from the full ring when at the end), a step at a time.
-  function play() {
-    if (player.step === player.replay.steps.length) drawStep(0, false);
-    player.playing = true;
-    $('play').textContent = 'Pause';
-    $('play').setAttribute('aria-pressed', 'true');
-    const next = () => {
-      if (!player.playing) return;
-      if (player.step === player.replay.steps.length) {
-        pause(true);
-        return;
-      }
-      const started = performance.now();
-      goTo(player.step + 1, false, () => {
-        const rest = Math.max(0, stepTime() - (performance.now() - started));
-        player.timers.push(setTimeout(next, rest));
-      });
-    };
-    next();
-  }
-
-  // Stops playing; the step where it stopped is drawn whole, and said when `said`.
-  function pause(said) {
-    if (!player.playing) return;
-    player.playing = false;
-    cancelTimers();
-    $('play').textContent = 'Play';
-    $('play').setAttribute('aria-pressed', 'false');
-    if (player.replay !== null) drawStep(player.step, said);
-  }
-
-  $('restart').addEventListener('click', () => {
-    pause(false);
-    drawStep(0, true);
-  });
-  $('back').addEventListener('click', () => {
-    pause(false);
-    if (player.step > 0) drawStep(player.step - 1, true);
-  });
-  $('step').addEventListener('click', () => {
-    pause(false);
-    if (player.step < player.replay.steps.length) goTo(player.step + 1, true);
-  });
   $('play').addEventListener('click', () => {
-    if (player.playing) pause(true);
-    else play();
+    if (player.replay === null) return;
+    if (player.playing) {
+      stopPlaying();
+      goTo(player.step);
+      return;
+    }
+    if (player.step === player.replay.steps.length) goTo(0, { say: false });
+    setPlaying(true);
+    playNext();
   });
-  for (const id of ['restart', 'back', 'step', 'play']) {
+  // A new speed: the walk under way is drawn finished, and Play goes on at the new pace.
+  $('speed').addEventListener('change', () => {
+    if (player.replay === null) return;
+    goTo(player.step, { say: false });
+    if (player.playing) later(playNext, pace());
+  });
+  $('go-to').addEventListener('input', () => {
+    if (player.replay === null) return;
+    stopPlaying();
+    goTo(Number($('go-to').value));
+  });
+  const keyMoves = { ArrowLeft: 'back', ArrowRight: 'step', Home: 'restart', End: 'end' };
+  for (const id of replayButtons) {
     $(id).addEventListener('keydown', (event) => {
-      if (event.key !== 'ArrowLeft' && event.key !== 'ArrowRight') return;
+      const move = keyMoves[event.key];
+      if (move === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
       event.preventDefault();
-      $(event.key === 'ArrowLeft' ? 'back' : 'step').click();
+      $(move).click();
     });
   }
+
+  // The presentation view: the ring and its controls fill the screen, labels scaled with it;
+  // Escape (or the same button) returns.
+  function present(on) {
+    player.presenting = on;
+    $('stage').classList.toggle('presenting', on);
+    $('present').textContent = on ? 'Leave presentation' : 'Present';
+  }
+  $('present').addEventListener('click', () => present(!player.presenting));
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && player.presenting) present(false);
+  });
+
   $('watch').addEventListener('click', () => {
     $('ring').scrollIntoView({ block: 'start' });
     $('play').focus({ preventScroll: true });
   });
 
-  // Runs the program again with the first fruit of this salad and the count typed, both sent
-  // as answers that the program reads as it reads any.
+  // Copy link: the address of this run at this step, in the address bar and on the clipboard.
+  $('copy-link').addEventListener('click', async () => {
+    if (player.replay === null) return;
+    const { first, count } = player.replay;
+    const link = `${location.href.split('#')[0]}#${hashOf(first, String(count), player.step)}`;
+    history.replaceState(null, '', link);
+    const told = $('link-told');
+    try {
+      await navigator.clipboard.writeText(link);
+      told.textContent = `Link copied: ${link}`;
+    } catch {
+      told.textContent = `The browser did not let the page copy; the link is in the address ` +
+        `bar: ${link}`;
+    }
+  });
+
+  // Runs the program again with the first fruit of the last replay and the count typed, both
+  // sent as answers that the program reads as it reads any. The form stays, with the count in
+  // it, and so does the focus.
+  let anotherFirst = null;
   $('another').addEventListener('submit', (event) => {
     event.preventDefault();
-    if (player.replay === null) return;
-    start([player.replay.first, $('another-count').value]);
+    const first = player.replay?.first ?? anotherFirst;
+    if (first === null) return;
+    const count = $('another-count').value;
+    // A count of blanks alone would leave the program waiting for one: nothing is sent.
+    if (count.trim() === '') {
+      $('no-replay').textContent = 'Type a count first: nothing was sent to the program.';
+      $('no-replay').hidden = false;
+      return;
+    }
+    start([first, count], { fromForm: true });
   });
 
   // ---- Runs ----
@@ -528,8 +699,9 @@
     finish(current, endInWords(1, current.output), 1);
   }
 
-  // Makes the page ready for a fresh run, and that run.
-  function freshRun() {
+  // Makes the page ready for a fresh run, and that run. A run from the count form keeps the
+  // form and the focus where they are.
+  function freshRun({ fromForm = false } = {}) {
     for (const part of ['ended', 'failed']) $(part).hidden = true;
     $('status').textContent = '';
     delete document.body.dataset.status;
@@ -538,23 +710,25 @@
     offerAnswers(true);
     field.value = '';
     field.setAttribute('aria-label', 'Your answer');
-    clearReplay();
+    clearReplay({ keepForm: fromForm });
     const current = {
       over: false, written: '', output: '', settling: false, follow: true, ring: createRing(),
-      answers: null,
+      answers: null, fromForm,
     };
     current.answers = createAnswers((text) => show(current, text, 'echo'));
     scrolledAway = false;
-    field.focus({ preventScroll: true });
+    if (!fromForm) field.focus({ preventScroll: true });
     return current;
   }
 
   // Starts a fresh run, with `answers` sent ahead if they are given: loads the program if it is
   // not yet, makes an instance of it that reads the run's answers and writes into its
-  // conversation, and calls its main until the run ends.
-  async function start(answers = []) {
-    const current = freshRun();
+  // conversation, and calls its main until the run ends. `fromForm`: the count form started
+  // it; `openAt`: the step at which the replay opens.
+  async function start(answers = [], { fromForm = false, openAt = 0 } = {}) {
+    const current = freshRun({ fromForm });
     run = current;
+    replayOpensAt = openAt;
     for (const answer of answers) current.answers.send(answer, '\n');
     let create;
     try {
@@ -582,11 +756,33 @@
     }
   }
 
+  // A run from a link (`#apple/3/10`): its answers typed into the conversation as a visitor
+  // types them, and the replay opened at its step. What the page did with the link is said above
+  // the conversation, in text.
+  function startFromLink() {
+    const link = linkOf(location.hash);
+    const note = $('link-note');
+    note.hidden = link === null;
+    if (link === null) return false;
+    note.textContent = link.told;
+    start(link.answers, { openAt: link.step });
+    return true;
+  }
+  window.addEventListener('hashchange', () => {
+    startFromLink();
+  });
+
   $('again').addEventListener('click', () => start());
   $('retry').addEventListener('click', () => start());
   tellExercise('page', {
-    start, loadProgram, pause: () => pause(false),
-    reopen: () => offerReplay(player.replay, player.size),
+    start, loadProgram,
+    // The ring drawn at step `n` of the replay offered, its walk shown when `walk`.
+    goTo: (n, walk) => goTo(n, { walk, say: false }),
+    stop: () => {
+      cancelScheduled();
+      stopPlaying();
+    },
+    reopen: () => offerReplay(player.replay),
   });
-  if (run === null) start();
+  if (!startFromLink()) start();
 })();

@@ -1,24 +1,68 @@
-// The replay of a run's removal, without the page: what the program's own output fixes about
-// it, step by step. The program lists its ring and then announces the fruits in the order they
-// leave it; from those two alone the count it read follows (each step's fruit lies a known
-// number of places after the last one taken, and only one count from 1 to 999 gives them all),
-// and from the count each step's walk round the ring. Nothing here reads the visitor's answers.
-// page.js draws the steps; web/test/replay_test.mjs checks them against the Linux program's
-// runs. Published as one object, saladoriumReplay.
+// @ts-check
+// The replay of a run's removal, without the page. The program lists its ring and then
+// announces the fruits in the order they leave it; from those two alone follows the count it
+// read (only one count from 1 to 999 gives that order), and from the count each step's walk.
+// Nothing here reads the visitor's answers. page.js draws the steps;
+// web/test/replay_test.mjs checks them against the Linux program's runs.
 'use strict';
+
+/**
+ * A fruit that a step's walk counts, with the number the count gives it.
+ * @typedef {{ name: string, number: number }} Counted
+ */
+/**
+ * One step of the replay: one fruit going into the salad. Its turn is its index plus one.
+ * @typedef {object} Step
+ * @property {string} chosen the fruit that goes into the salad
+ * @property {string | null} from the fruit taken before, after which counting starts
+ * @property {number} size the fruits in the ring while counting
+ * @property {number} rounds whole rounds of the ring said at once (0: every place walked)
+ * @property {Counted[]} counted the places walked, in order, after those rounds
+ * @property {string[]} passed fruits already in the salad that the walk passes over
+ * @property {number} left the fruits left in the ring after this step
+ * @property {boolean} last whether this is the last fruit
+ * @property {string} sentence the step in words
+ * @property {string | null} walkInFull the whole walk in words, when the sentence shortens it
+ * @property {string} cue a few words for the step while the replay plays
+ */
+/**
+ * @typedef {{ first: string, count: number, steps: Step[] }} Replay
+ */
 
 const saladoriumReplay = (() => {
   const largestCount = 999;
+  // Walks longer than this are said in short form, with the full list on request.
+  const longestWalkSaid = 4;
 
+  /** @param {number} n */
   const fruits = (n) => (n === 1 ? '1 fruit' : `${n} fruits`);
-  // How many fruits are left, in words.
+  /** How many fruits are left, in words. @param {number} n */
   const fruitsLeft = (n) => (n === 0 ? 'no fruit left' : `${fruits(n)} left`);
 
-  // Where each announced fruit lies in the ring of the fruits still in it: for each step after
-  // the first, the ring's size and how many places after the last fruit taken the step's fruit
-  // is (1 for the next one). Null if `added` is not the fruits of `listed`, each once.
+  /** 1st, 2nd, 3rd, 4th ... 11th, 12th, 13th ... 21st. @param {number} n */
+  function ordinal(n) {
+    const tens = n % 100;
+    if (tens >= 11 && tens <= 13) return `${n}th`;
+    return `${n}${['th', 'st', 'nd', 'rd'][n % 10] ?? 'th'}`;
+  }
+
+  /**
+   * Names in a list: "A", "A and B", "A, B and C".
+   * @param {string[]} names
+   */
+  function inWords(names) {
+    if (names.length < 2) return names.join('');
+    return `${names.slice(0, -1).join(', ')} and ${names[names.length - 1]}`;
+  }
+
+  /**
+   * For each step after the first: the ring's size while counting and how many places after
+   * the last fruit taken the step's fruit lies (1 for the next one). Null if `added` is not
+   * the fruits of `listed`, each once.
+   * @param {string[]} listed
+   * @param {string[]} added
+   */
   function placesOf(listed, added) {
-    // Each announced fruit once, and each a listed one: the listing then names each once too.
     if (listed.length < 2 || added.length !== listed.length ||
         !added.every((name) => listed.includes(name)) || new Set(added).size !== added.length) {
       return null;
@@ -37,8 +81,12 @@ const saladoriumReplay = (() => {
     return places;
   }
 
-  // The count from 1 to 999 that takes the fruits of `listed` (the ring, in order) in the
-  // order `added`, or null if none does.
+  /**
+   * The count from 1 to 999 that takes the fruits of `listed` (the ring, in order) in the
+   * order `added`, or null if none does.
+   * @param {string[]} listed
+   * @param {string[]} added
+   */
   function countOf(listed, added) {
     const places = placesOf(listed, added);
     if (places === null) return null;
@@ -48,68 +96,91 @@ const saladoriumReplay = (() => {
     return null;
   }
 
-  // The sentence that tells a step after the first.
-  function told(step, count) {
-    const walk = step.counted.map(({ name, number }) => `${name} ${number}`).join(', ');
+  /**
+   * The words of a step after the first: the sentence, and the whole walk when the sentence
+   * says it in short form.
+   * @param {Omit<Step, 'sentence' | 'walkInFull' | 'cue'>} step
+   * @param {number} count
+   */
+  function sentenceOf(step, count) {
+    const { counted } = step;
+    const walk = counted.map(({ name, number }) => `${name} ${number}`).join(', ');
+    const long = counted.length > longestWalkSaid;
+    const said = long ? `${counted[0].name} ${counted[0].number} … ${step.chosen} ${count}` : walk;
+    const laps = step.rounds * step.size;
     const rounds = step.rounds === 0 ? '' :
-      `round the ${fruits(step.size)} ${step.rounds === 1 ? 'once' : `${step.rounds} times`} ` +
-      `(${step.rounds * step.size}), then ${step.counted.length} more: `;
-    return `Counting ${count} from the fruit after ${step.from}: ${rounds}${walk}. ` +
-      `${step.chosen} goes into the salad; ${fruitsLeft(step.left)}.`;
+      `${step.rounds === 1 ? '1 lap' : `${step.rounds} laps`} ` +
+      `(${step.rounds} × ${step.size} = ${laps}), then ${count} − ${laps} = ` +
+      `${counted.length} more: `;
+    const passed = step.passed.length === 0 ? '' : step.passed.length > 2 ?
+      ` ${step.passed.length} fruits in the salad are passed over.` :
+      ` ${inWords(step.passed)}, already in the salad, ${step.passed.length === 1 ? 'is' : 'are'}` +
+      ' passed over.';
+    return {
+      sentence: `Counting ${count} from the fruit after ${step.from}: ${rounds}${said}.` +
+        `${passed} ${step.chosen} goes into the salad; ${fruitsLeft(step.left)}.`,
+      walkInFull: long ? `${walk}.` : null,
+    };
   }
 
-  // The replay of the run whose ring is `listed` and whose salad is `added`: the first fruit,
-  // the count, and each step (the step's turn is its place in `steps`, plus one): the fruit
-  // chosen, the fruit after which counting starts, the ring's size while counting, the whole
-  // rounds gone round at once, the fruits counted after them with their numbers, the fruits
-  // left, whether it is the last fruit, and the sentence that tells it. Null when the output
-  // fixes no replay.
+  /**
+   * The replay of the run whose ring is `listed` and whose salad is `added`, or null when the
+   * output fixes none. A walk goes over every place while the count is at most twice the
+   * fruits left; a longer count goes round whole rounds at once first.
+   * @param {string[]} listed
+   * @param {string[]} added
+   * @returns {Replay | null}
+   */
   function replayOf(listed, added) {
     const count = countOf(listed, added);
     if (count === null) return null;
-    const ring = listed.slice();
-    const steps = [];
-    let after = ring.indexOf(added[0]);
-    ring.splice(after, 1);
-    steps.push({
-      chosen: added[0], from: null, size: listed.length, rounds: 0, counted: [],
-      left: ring.length, last: false,
+    const taken = new Set([added[0]]);
+    /** @type {Step[]} */
+    const steps = [{
+      chosen: added[0], from: null, size: listed.length, rounds: 0, counted: [], passed: [],
+      left: listed.length - 1, last: false, walkInFull: null, cue: `${added[0]}, 1st`,
       sentence: `${added[0]}, the fruit you named, goes into the salad first; ` +
-        `${fruitsLeft(ring.length)}.`,
-    });
-    for (const chosen of added.slice(1)) {
-      const size = ring.length;
-      const from = steps[steps.length - 1].chosen;
-      after %= size;
+        `${fruitsLeft(listed.length - 1)}.`,
+    }];
+    for (const [i, chosen] of added.slice(1).entries()) {
+      const size = listed.length - taken.size;
+      const from = added[i];
+      const cue = `${chosen}, ${ordinal(i + 2)}`;
       if (size === 1) {
         steps.push({
-          chosen, from, size, rounds: 0, counted: [], left: 0, last: true,
+          chosen, from, size, rounds: 0, counted: [], passed: [], left: 0, last: true, cue,
+          walkInFull: null,
           sentence: `${chosen} is the only fruit left: it is the last fruit, and goes into the ` +
             `salad last; ${fruitsLeft(0)}.`,
         });
         break;
       }
-      const rounds = Math.floor((count - 1) / size);
+      const rounds = count > 2 * size ? Math.floor((count - 1) / size) : 0;
       const rest = count - rounds * size;
+      /** @type {Counted[]} */
       const counted = [];
-      for (let i = 0; i < rest; ++i) {
-        counted.push({ name: ring[(after + i) % size], number: rounds * size + i + 1 });
+      const passed = new Set();
+      // The walk goes along the listing from the fruit after the last one taken, counting the
+      // fruits still in the ring and passing over those already in the salad.
+      for (let at = listed.indexOf(from) + 1; counted.length < rest; ++at) {
+        const name = listed[at % listed.length];
+        if (taken.has(name)) passed.add(name);
+        else counted.push({ name, number: rounds * size + counted.length + 1 });
       }
-      const at = (after + rest - 1) % size;
-      ring.splice(at, 1);
-      after = at;
-      const step = { chosen, from, size, rounds, counted, left: ring.length, last: false };
-      step.sentence = told(step, count);
-      steps.push(step);
+      taken.add(chosen);
+      const step = {
+        chosen, from, size, rounds, counted, passed: [...passed], left: size - 1, last: false, cue,
+      };
+      steps.push({ ...step, ...sentenceOf(step, count) });
     }
     return { first: added[0], count, steps };
   }
 
-  // What the replay shows before its first step.
+  /** What the replay shows before its first step. @param {number} size */
   function fullRingSentence(size) {
     return `The full ring of ${fruits(size)}, before any goes into the salad. Counting goes ` +
       'clockwise, in the order of the program\'s list.';
   }
 
-  return Object.freeze({ countOf, replayOf, fullRingSentence, fruitsLeft });
+  return Object.freeze({ countOf, replayOf, fullRingSentence, fruitsLeft, ordinal });
 })();

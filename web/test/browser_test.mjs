@@ -394,10 +394,15 @@ const ringState = (page) => page.evaluate(() => {
         .filter((mark) => place.classList.contains(mark)),
       dot: place.querySelector('.turn').textContent,
       mark: place.querySelector('.mark').textContent,
+      turn: place.querySelector('.turn-of').textContent,
+      spot: `${place.querySelector('.dot').getAttribute('cx')},` +
+        place.querySelector('.dot').getAttribute('cy'),
     })),
+    track: document.getElementById('track').getAttribute('d'),
+    laps: document.getElementById('laps').textContent,
     left: document.getElementById('fruits-left').textContent,
     told: document.getElementById('step-told').textContent,
-    live: document.getElementById('step-told').getAttribute('aria-live'),
+    said: document.getElementById('step-said').textContent,
     order: [...document.querySelectorAll('#order li')].map((item) => item.textContent),
     first: document.getElementById('fact-first').textContent,
     count: document.getElementById('fact-count').textContent,
@@ -405,8 +410,8 @@ const ringState = (page) => page.evaluate(() => {
   };
 });
 
-// A state without what says how it was reached (the live region's setting).
-const drawn = ({ live, ...rest }) => rest;
+// A state without what says how it was reached (what the live region said last).
+const drawn = ({ said, ...rest }) => rest;
 
 // Answers with `fruit` and `count` as typed, and waits for the end of the run.
 async function answer(page, fruit, count) {
@@ -423,9 +428,11 @@ const reduceMotion = (page) =>
 
 // The replay of the run of `fruit` and `count`, checked step by step against the Linux run
 // `linux` (whose count is `read`): each step takes the fruit that the program took, its walk
-// counts the fruits still in the ring from the one after the last taken up to the count, the
-// fruits left and the words follow, the last is set apart; Step back and Restart give the same
-// states again.
+// counts the fruits still in the ring from the one after the last taken up to the count
+// (every place while the count is at most twice the fruits left, else the last places after
+// whole laps), the taken fruits show their turns beside their names and leave the track, the
+// fruits left and the words follow, the last is set apart and named in the ring's name only at
+// the end; Step back and Restart give the same states again.
 function replayCase(fruit, count, linux, read) {
   return {
     run: async (t) => {
@@ -437,7 +444,7 @@ function replayCase(fruit, count, linux, read) {
       assert.equal(states[0].count, `${read}, as the program read it`);
       assert.deepEqual(states[0].fruits.map((fruit) => fruit.name), listed);
       assert.ok(states[0].fruits.every((fruit) => fruit.marks.length === 0 && fruit.dot === ''));
-      assert.match(states[0].name, new RegExp(`The last fruit was ${added.at(-1)}\\.$`));
+      assert.doesNotMatch(states[0].name, /last fruit/);
       const inRing = new Set(listed);
       for (let step = 1; step <= added.length; ++step) {
         await t.page.click('#step');
@@ -446,36 +453,51 @@ function replayCase(fruit, count, linux, read) {
         const where = `step ${step}`;
         const chosen = state.fruits.filter((fruit) => fruit.marks.includes('chosen'));
         assert.deepEqual(chosen.map((fruit) => fruit.name), [added[step - 1]], where);
-        assert.equal(chosen[0].dot, String(step), where);
         const taken = state.fruits.filter((fruit) => fruit.marks.includes('taken'));
         assert.deepEqual(taken.map((fruit) => fruit.name).sort(), added.slice(0, step).sort(),
                          where);
+        // Turns only beside the names, as #n; the dots hold the count's numbers alone.
+        assert.deepEqual(taken.map((fruit) => fruit.turn),
+                         taken.map((fruit) => `\u2009#${added.indexOf(fruit.name) + 1}`), where);
         const left = added.length - step;
         assert.equal(state.left, `Step ${step} of ${added.length}: ` +
           `${left === 0 ? 'no fruit' : left === 1 ? '1 fruit' : `${left} fruits`} left.`, where);
         assert.deepEqual(state.order, added.slice(0, step).map((name, i) =>
-          (i === added.length - 1 ? `${name} (the last)` : name)), where);
+          `#${i + 1} ${name}${i === added.length - 1 ? ' (the last)' : ''}`), where);
         assert.ok(state.told.includes(added[step - 1]), where);
-        assert.equal(state.live, 'polite', where);
+        assert.equal(state.said, state.told, where);
+        assert.equal(/last fruit/.test(state.name), step === added.length, where);
+        // The track joins the fruits still in the ring, and runs along no taken one.
+        const spots = state.track.match(/-?[\d.]+,-?[\d.]+/g) ?? [];
+        const along = (state.track.match(/L-?[\d.]+,-?[\d.]+/g) ?? []).map((l) => l.slice(1));
+        const outside = state.fruits.filter((fruit) => !fruit.marks.includes('taken'));
+        assert.ok(outside.every((fruit) => spots.includes(fruit.spot)), where);
+        assert.ok(taken.every((fruit) => !along.includes(fruit.spot)), where);
         const counted = state.fruits.filter((fruit) => fruit.marks.includes('counted'));
+        inRing.delete(added[step - 1]);
         if (step > 1 && step < added.length) {
-          // The walk: the fruits still in the ring after the one taken last, in ring order.
+          // The walk: the fruits still in the ring after the one taken last, in ring order,
+          // numbered up to the count; the chosen one keeps the count's last number.
           const from = added[step - 2];
-          inRing.delete(from);
           const start = listed.indexOf(from);
           const after = [...listed.slice(start + 1), ...listed.slice(0, start + 1)]
-            .filter((name) => inRing.has(name));
-          const walk = [...counted.map((fruit) => fruit.name), added[step - 1]];
-          const rest = walk.length;
-          assert.ok(rest <= after.length, where);
+            .filter((name) => inRing.has(name) || name === added[step - 1]);
+          assert.equal(chosen[0].dot, String(read), where);
           assert.ok(state.told.startsWith(`Counting ${read} from the fruit after ${from}: `),
                     where);
-          const order = (name) => after.indexOf(name);
-          assert.deepEqual([...walk].sort((a, b) => order(a) - order(b)),
-                           after.slice(0, rest), where);
-          const numbers = counted.map((fruit) => Number(fruit.dot));
-          assert.deepEqual(numbers, counted.map((fruit) => read - rest + 1 + order(fruit.name)),
-                           where);
+          const whole = read <= 2 * after.length;
+          const laps = whole ? 0 : Math.floor((read - 1) / after.length);
+          assert.equal(state.laps, laps === 0 ? '' :
+            `${laps} ${laps === 1 ? 'lap' : 'laps'}: ${laps} × ${after.length} = ${laps * after.length}`,
+            where);
+          // The number each counted fruit shows last, walking from the first after `from`.
+          const shown = new Map();
+          for (let number = laps * after.length + 1; number <= read; ++number) {
+            shown.set(after[(number - 1) % after.length], number);
+          }
+          shown.delete(added[step - 1]);
+          assert.deepEqual(Object.fromEntries(counted.map((fruit) => [fruit.name, Number(fruit.dot)])),
+                           Object.fromEntries(shown), where);
         }
         if (step === added.length) {
           assert.deepEqual(chosen[0].marks, ['taken', 'chosen', 'at', 'last'], where);
@@ -483,7 +505,8 @@ function replayCase(fruit, count, linux, read) {
           assert.match(state.told, /last fruit/, where);
         }
       }
-      assert.equal(await t.page.$eval('#step', (button) => button.disabled), true);
+      assert.equal(await t.page.$eval('#step', (button) => button.getAttribute('aria-disabled')),
+                   'true');
       for (let step = added.length - 1; step >= 0; --step) {
         await t.page.click('#back');
         assert.deepEqual(drawn(await ringState(t.page)), drawn(states[step]), `back to ${step}`);
@@ -629,11 +652,12 @@ const exerciseState = (page) => page.evaluate(() => {
       name: place.dataset.name, label: place.getAttribute('aria-label'),
       marks: ['taken', 'chosen', 'counted', 'shown', 'wrong', 'last']
         .filter((mark) => place.classList.contains(mark)),
-      dot: place.querySelector('.turn').textContent,
+      turn: place.querySelector('.turn-of').textContent.trim(),
     })),
     task: document.getElementById('task').textContent,
     feedback: document.getElementById('feedback').textContent,
-    order: [...document.querySelectorAll('#order li')].map((item) => item.textContent),
+    order: [...document.querySelectorAll('#order li')]
+      .map((item) => item.textContent.replace(/^#\d+ /, '').replace(/ \(the last\)$/, '')),
     seen: log.innerText, text: log.textContent,
     summary: document.getElementById('exercise-end').hidden ? null :
       document.getElementById('summary').textContent,
@@ -882,7 +906,8 @@ const checks = {
       assert.equal(again.description, refusedInWords);
     },
   },
-  // The page's scripts add no name to the window: window.stop is still the browser's.
+  // The page's scripts add no name to the window: window.stop is still the browser's, and no
+  // name of the page's own is seen by another script.
   no_page_globals: {
     run: async (t) => {
       await waitForCount(t.page, firstPrompt);
@@ -891,13 +916,11 @@ const checks = {
         names: ['start', 'run', 'show', 'finish', 'field', 'player', 'places', '$']
           .filter((name) => name in window),
       })), { stop: true, names: [] });
-      // The scripts' own names, as a script of the page sees them: the published objects.
       const seen = async (name) => t.page.evaluate(`typeof ${name}`);
       assert.deepEqual(await Promise.all(['saladoriumConversation', 'saladoriumReplay',
                                           'saladoriumExercise', 'start', 'show', 'player',
                                           'offered'].map(seen)),
-                       ['object', 'object', 'object', 'undefined', 'undefined', 'undefined',
-                        'undefined']);
+                       Array(7).fill('undefined'));
     },
   },
   // The shipped page runs the program, whatever the address asks for.
@@ -1040,6 +1063,28 @@ const checks = {
       assert.equal(await t.page.evaluate(() => document.activeElement.id), 'play');
     },
   },
+  // After Watch the ring, the drawing and Step are on the screen together on phones, wherever
+  // the replay stands (the sentence below them grows, the controls stay).
+  ...Object.fromEntries([
+    ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
+    ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
+  ].map(([name, viewport, selectors]) => [`in_view_ring_${name}`, {
+    viewport,
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'date', '999');
+      await t.page.click('#watch');
+      const stepAt = [];
+      for (let step = 0; step < 3; ++step) {
+        for (const selector of selectors) {
+          assert.ok(await wholeOnScreen(t.page, selector), `${selector} is off the screen at step ${step}`);
+        }
+        stepAt.push(await t.page.$eval('#step', (button) => button.getBoundingClientRect().top));
+        await t.page.$eval('#step', (button) => button.click());
+      }
+      assert.equal(new Set(stepAt).size, 1, `Step moved: ${stepAt}`);
+    },
+  }])),
   // axe-core's rules after a replay, on a desktop and on a phone.
   ...Object.fromEntries([['desktop', undefined], ['phone', phone]].map(([name, viewport]) => [
     `axe_replay_${name}`, {
@@ -1055,8 +1100,8 @@ const checks = {
   replay_date_999: replayCase('date', '999', 'date_999', 999),
   replay_cherry_16_1F: replayCase('cherry', '16#1F#', 'cherry_31', 31),
   // The walk shown fruit by fruit where motion is welcome: for 999 with 26 fruits left, the
-  // pointer visits the 11 counted after the 38 rounds, no more, within about two seconds at
-  // normal speed, and each visit is seen on the drawing.
+  // pointer visits the 11 counted after the 38 laps, no more, within about two seconds at
+  // normal speed, and each visit is seen on the drawing; the sentence says the laps' arithmetic.
   replay_walk: {
     run: async (t) => {
       await answer(t.page, 'date', '999');
@@ -1081,78 +1126,187 @@ const checks = {
                                 'RASPBERRY', 'BLUEBERRY', 'BLACKBERRY', 'STARFRUIT',
                                 'PINEAPPLE']);
       assert.ok(took < 2500, `the step took ${took.toFixed(0)} ms`);
-      assert.match(await t.page.$eval('#step-told', (told) => told.textContent),
-                   /round the 26 fruits 38 times \(988\), then 11 more: BANANA 989,/);
-    },
-  },
-  // Less motion asked for: each step is drawn at once, no animation runs, and Play goes at
-  // the slow pace, whatever the speed chosen.
-  reduced_motion: {
-    run: async (t) => {
-      await reduceMotion(t.page);
-      await answer(t.page, 'date', '999');
-      await t.page.select('#speed', 'fast');
-      await t.page.click('#step');
-      await t.page.click('#step');
       const state = await ringState(t.page);
-      assert.equal(state.fruits.find((fruit) => fruit.marks.includes('chosen')).name,
-                   'PINEAPPLE');
-      assert.equal(await t.page.evaluate(() => document.getAnimations().length), 0);
-      await t.page.click('#play');
-      const played = await ringState(t.page);
-      assert.equal(played.left, 'Step 3 of 27: 24 fruits left.');
-      await new Promise((resolve) => setTimeout(resolve, 1500));
-      assert.equal((await ringState(t.page)).left, played.left, 'Play went on before the slow pace');
-      assert.equal(await t.page.evaluate(() => document.getAnimations().length), 0);
-      await t.page.click('#play');
+      assert.match(state.told, /38 laps \(38 × 26 = 988\), then 999 − 988 = 11 more: BANANA 989 … PINEAPPLE 999\./);
+      assert.equal(state.laps, '38 laps: 38 × 26 = 988');
+      assert.equal(await t.page.$eval('#walk-in-full', (walk) => walk.textContent.split(', ').length), 11);
     },
   },
-  // Play does not speak each step; where it pauses, the step is said.
+  // Each speed is its own pace, in a walk drawn fruit by fruit and in Play, also where less
+  // motion is asked for (each step then drawn at once, no animation running).
+  ...Object.fromEntries([false, true].map((reduced) => [`replay_speeds${reduced ? '_reduced_motion' : ''}`, {
+    run: async (t) => {
+      if (reduced) await reduceMotion(t.page);
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#step');
+      const periods = {};
+      for (const speed of ['slow', 'normal', 'fast']) {
+        await t.page.select('#speed', speed);
+        // The time between Play's first two steps after the one at once.
+        periods[speed] = await t.page.evaluate(() => new Promise((resolve) => {
+          const times = [];
+          const left = document.getElementById('fruits-left');
+          const observer = new MutationObserver(() => {
+            times.push(performance.now());
+            if (times.length === 2) {
+              observer.disconnect();
+              document.getElementById('play').click();
+              resolve(times[1] - times[0]);
+            }
+          });
+          observer.observe(left, { childList: true, characterData: true, subtree: true });
+          document.getElementById('play').click();
+        }));
+        if (reduced) assert.equal(await t.page.evaluate(() => document.getAnimations().length), 0);
+      }
+      assert.ok(periods.slow > periods.normal * 1.5 && periods.normal > periods.fast * 1.5,
+                JSON.stringify(periods));
+      // A walk at each pace: the step's fruit is drawn chosen later the slower the speed.
+      if (reduced) return;
+      const walks = {};
+      for (const speed of ['slow', 'normal', 'fast']) {
+        await t.page.select('#speed', speed);
+        walks[speed] = await t.page.evaluate(() => new Promise((resolve) => {
+          const started = performance.now();
+          const drawing = document.getElementById('ring-fruits');
+          const before = drawing.querySelectorAll('.taken').length;
+          const observer = new MutationObserver(() => {
+            if (drawing.querySelectorAll('.taken').length > before) {
+              observer.disconnect();
+              resolve(performance.now() - started);
+            }
+          });
+          observer.observe(drawing, { attributes: true, subtree: true });
+          document.getElementById('step').click();
+        }));
+      }
+      assert.ok(walks.slow > walks.normal * 1.5 && walks.normal > walks.fast * 1.5,
+                JSON.stringify(walks));
+    },
+  }])),
+  // Play is one toggle: its label says what a press does (Play, Pause), with no aria-pressed
+  // beside it; each step is cued in a few words while it plays, and said once in full where it
+  // pauses.
   replay_play_pause: {
     run: async (t) => {
       await answer(t.page, 'kiwi', '1');
       await t.page.select('#speed', 'fast');
+      const play = () => t.page.$eval('#play', (button) =>
+        [button.textContent, button.getAttribute('aria-pressed')]);
+      assert.deepEqual(await play(), ['Play', null]);
+      await t.page.evaluate(() => {
+        window.said = [];
+        new MutationObserver(() => window.said.push(document.getElementById('step-said')
+          .textContent)).observe(document.getElementById('step-said'),
+                                 { childList: true, characterData: true, subtree: true });
+      });
       await t.page.click('#play');
-      assert.equal(await t.page.$eval('#play', (button) => button.textContent), 'Pause');
-      await new Promise((resolve) => setTimeout(resolve, 1200));
-      const playing = await ringState(t.page);
-      assert.equal(playing.live, 'off');
-      assert.ok(playing.order.length >= 1, 'Play took no step');
+      assert.deepEqual(await play(), ['Pause', null]);
+      await new Promise((resolve) => setTimeout(resolve, 2000));
       await t.page.click('#play');
+      assert.deepEqual(await play(), ['Play', null]);
       const paused = await ringState(t.page);
-      assert.equal(paused.live, 'polite');
-      assert.ok(paused.told.includes(paused.order.at(-1)));
+      const said = await t.page.evaluate(() => window.said);
+      const { added } = ringOf(linuxRun(t.linuxFolder, 'kiwi_1'));
+      const steps = paused.order.length;
+      assert.ok(steps >= 2, 'Play took too few steps');
+      assert.deepEqual(said, [...added.slice(0, steps).map((name, i) =>
+        `${name}, ${i + 1}${['st', 'nd', 'rd'][i] ?? 'th'}`), paused.told]);
       await new Promise((resolve) => setTimeout(resolve, 1000));
       assert.deepEqual(drawn(await ringState(t.page)), drawn(paused), 'it went on after Pause');
     },
   },
-  // Keyboard only through the replay: its controls come after the run's own, the arrow keys
-  // step back and forward on them, and Watch the ring puts the focus on Play.
+  // A step taken by hand is said once, walk or no walk.
+  replay_said_once: {
+    run: async (t) => {
+      await answer(t.page, 'apple', '3');
+      await t.page.evaluate(() => {
+        window.said = [];
+        new MutationObserver(() => window.said.push(document.getElementById('step-said')
+          .textContent)).observe(document.getElementById('step-said'),
+                                 { childList: true, characterData: true, subtree: true });
+      });
+      await t.page.click('#step');
+      await t.page.click('#step');
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      const told = (await ringState(t.page)).told;
+      const said = await t.page.evaluate(() => window.said);
+      assert.equal(said.length, 2, JSON.stringify(said));
+      assert.equal(said[1], told);
+    },
+  },
+  // Keyboard only through the replay: its controls come after the run's own, all of them
+  // reachable; the arrow keys step back and forward, Home and End go to either end, and Watch
+  // the ring puts the focus on Play. A control that has nothing to do keeps the focus, and the
+  // keys go on working from it.
   replay_keyboard: {
     run: async (t) => {
       await reduceMotion(t.page);
       await answer(t.page, 'apple', '3');
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
-      await checkTabOrder(t.page, ['screen', 'again', 'watch', 'try', 'transcript', 'step',
-                                   'play', 'speed', 'another-count', 'another-run', 'table-fill',
-                                   ...footer]);
+      const replay = ['restart', 'back', 'step', 'play', 'end', 'speed', 'go-to', 'present',
+                      'copy-link'];
+      await checkTabOrder(t.page, ['screen', 'again', 'watch', 'try', 'transcript', ...replay,
+                                   'another-count', 'another-run', 'table-fill', ...footer]);
       await t.page.focus('#watch');
       await t.page.keyboard.press('Enter');
-      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'play');
+      const focused = () => t.page.evaluate(() => document.activeElement.id);
+      const left = async () => (await ringState(t.page)).left;
+      assert.equal(await focused(), 'play');
       await t.page.keyboard.press('ArrowRight');
       await t.page.keyboard.press('ArrowRight');
-      assert.equal((await ringState(t.page)).left, 'Step 2 of 27: 25 fruits left.');
+      assert.equal(await left(), 'Step 2 of 27: 25 fruits left.');
       await t.page.keyboard.press('ArrowLeft');
-      const state = await ringState(t.page);
-      assert.equal(state.left, 'Step 1 of 27: 26 fruits left.');
-      assert.equal(state.live, 'polite');
-      await checkTabOrder(t.page, ['screen', 'again', 'watch', 'try', 'transcript', 'restart',
-                                   'back', 'step', 'play', 'speed', 'another-count',
-                                   'another-run', 'table-fill', ...footer]);
+      assert.equal(await left(), 'Step 1 of 27: 26 fruits left.');
+      // From Step to the end, and back one; from Step back to the full ring, and on one.
+      for (const [from, keys, after] of [
+        ['step', ['End'], 'Step 27 of 27: no fruit left.'],
+        ['step', ['ArrowRight', 'ArrowLeft'], 'Step 26 of 27: 1 fruit left.'],
+        ['back', ['Home'], 'The full ring: 27 fruits, before step 1 of 27.'],
+        ['back', ['ArrowLeft', 'ArrowRight'], 'Step 1 of 27: 26 fruits left.'],
+      ]) {
+        await t.page.focus(`#${from}`);
+        for (const key of keys) await t.page.keyboard.press(key);
+        assert.equal(await left(), after, `${keys} from ${from}`);
+        assert.equal(await focused(), from, `focus after ${keys} from ${from}`);
+      }
+      // Go to step n: the slider, by its arrow keys.
+      await t.page.focus('#go-to');
+      await t.page.keyboard.press('End');
+      assert.equal(await left(), 'Step 27 of 27: no fruit left.');
+      await t.page.keyboard.press('ArrowLeft');
+      assert.equal(await left(), 'Step 26 of 27: 1 fruit left.');
+    },
+  },
+  // The presentation view: the ring and its controls fill the screen, the names drawn larger;
+  // the keys work in it, and Escape returns.
+  presentation: {
+    viewport: { width: 1920, height: 1080 },
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'apple', '3');
+      const size = () => t.page.evaluate(() => {
+        const box = document.getElementById('ring-drawing').getBoundingClientRect();
+        const name = document.querySelector('#ring-fruits .name').getBoundingClientRect();
+        return { height: box.height, name: name.height };
+      });
+      const before = await size();
+      await t.page.click('#present');
+      const presented = await size();
+      assert.ok(presented.height > 1080 * 0.6, `the ring is ${presented.height} px high`);
+      assert.ok(presented.name > before.name * 1.3, 'the names are no larger');
+      assert.ok(await wholeOnScreen(t.page, '#step'), 'Step is off the screen');
+      await t.page.focus('#step');
+      await t.page.keyboard.press('ArrowRight');
+      assert.equal((await ringState(t.page)).left, 'Step 1 of 27: 26 fruits left.');
+      await t.page.keyboard.press('Escape');
+      assert.deepEqual(await size(), before);
     },
   },
   // Try another count: the same first fruit and the count typed, both answers shown where the
-  // program reads them; an answer the program refuses is refused as usual.
+  // program reads them. A count the program refuses (or none) is refused as usual; the form
+  // stays with the count in it, the ring's section says why there is no replay, and the focus
+  // stays in that section.
   another_count: {
     run: async (t) => {
       await answer(t.page, 'cherry', '2');
@@ -1168,16 +1322,100 @@ const checks = {
                                         ['CHERRY\n', '16#1F#\n']));
       assert.equal(await t.page.$eval('#fact-count', (fact) => fact.textContent),
                    '31, as the program read it');
+      for (const count of ['many']) {
+        await t.page.click('#another-count', { clickCount: 3 });
+        await t.page.keyboard.press('Backspace');
+        await t.page.keyboard.type(count);
+        await t.page.keyboard.press('Enter');
+        await endedWith(`${secondPrompt}${count}\n`);
+        const refused = await ended(t.page);
+        assert.equal(refused.shown, refusedInWords);
+        assert.ok(refused.screen.endsWith(`${secondPrompt}${count}\n Invalid Input - program ` +
+                                          'terminated.\n'), count);
+        assert.deepEqual(await t.page.evaluate(() => ({
+          form: !document.getElementById('another').hidden,
+          count: document.getElementById('another-count').value,
+          why: document.getElementById('no-replay').hidden ? '' :
+            document.getElementById('no-replay').textContent,
+          focus: document.activeElement.closest('#ring') !== null,
+        })), { form: true, count, why: `No replay of this run, as it made no salad: ${refusedInWords}`,
+               focus: true });
+      }
+      // No count: nothing is sent, and the section says so.
+      const log = await logText(t.page);
       await t.page.click('#another-count', { clickCount: 3 });
-      await t.page.keyboard.type('many');
-      await t.page.click('#another-run');
-      await endedWith('many\n');
-      const refused = await ended(t.page);
-      assert.equal(refused.shown, refusedInWords);
-      assert.ok(refused.screen.endsWith(`${secondPrompt}many\n Invalid Input - program ` +
-                                        'terminated.\n'));
+      await t.page.keyboard.press('Backspace');
+      await t.page.keyboard.press('Enter');
+      assert.equal(await logText(t.page), log);
+      assert.equal(await t.page.$eval('#no-replay', (why) => why.hidden ? '' : why.textContent),
+                   'Type a count first: nothing was sent to the program.');
     },
   },
+  // Interruptions part-way through a walk of date and 999 (step 2's, 11 fruits), with motion:
+  // each press is one transition that cancels what the walk scheduled. Once the walk's time
+  // has passed, the page stands where the press put it, drawn as that step is drawn when gone
+  // to directly, and stays there; no page error is thrown (each case fails on one).
+  ...Object.fromEntries(Object.entries({
+    step: { press: (page) => page.click('#step'), step: 3 },
+    step_back: { press: (page) => page.click('#back'), step: 1 },
+    restart: { press: (page) => page.click('#restart'), step: 0 },
+    end: { press: (page) => page.click('#end'), step: 27 },
+    speed: { press: (page) => page.select('#speed', 'fast'), step: 2 },
+    play: { press: (page) => page.click('#play'), pause: true },
+    quick_presses: {
+      press: async (page) => {
+        for (let i = 0; i < 5; ++i) await page.click('#step');
+      },
+      step: 7,
+    },
+    held_key: {
+      press: async (page) => {
+        await page.focus('#step');
+        for (let i = 0; i < 6; ++i) await page.keyboard.down('ArrowRight');
+        await page.keyboard.up('ArrowRight');
+      },
+      step: 8,
+    },
+    run_again: { press: (page) => page.click('#again'), fresh: true },
+    another_count: {
+      press: async (page) => {
+        await page.type('#another-count', '3');
+        await page.click('#another-run');
+      },
+      fresh: true,
+    },
+  }).map(([name, row]) => [`interrupt_${name}`, {
+    run: async (t) => {
+      await answer(t.page, 'date', '999');
+      await t.page.click('#step');
+      await t.page.click('#step');
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await row.press(t.page);
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      if (row.pause) {
+        assert.equal(await t.page.$eval('#play', (button) => button.textContent), 'Pause');
+        await t.page.click('#play');
+      }
+      const settled = await ringState(t.page);
+      if (row.fresh) {
+        assert.ok(settled.fruits.every((fruit) => fruit.marks.length === 0 && fruit.dot === ''),
+                  'marks of the last walk on the new ring');
+      } else {
+        const step = Number(/^Step (\d+)/.exec(settled.left)?.[1] ?? 0);
+        if (row.step !== undefined) assert.equal(step, row.step);
+        // The same step gone to directly, from the slider.
+        for (const at of [step === 0 ? 1 : 0, step]) {
+          await t.page.$eval('#go-to', (slider, value) => {
+            slider.value = String(value);
+            slider.dispatchEvent(new Event('input', { bubbles: true }));
+          }, at);
+        }
+        assert.deepEqual(drawn(await ringState(t.page)), drawn(settled));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      assert.deepEqual(drawn(await ringState(t.page)), drawn(settled), 'it moved by itself');
+    },
+  }])),
   // Colours: the light and the dark scheme, and forced colours in a dark theme: every text of
   // the page and of the drawing at 4.5:1 at least, after a replay to its end.
   ...Object.fromEntries([
@@ -1252,6 +1490,38 @@ const checks = {
       t.errors.length = 0;  // the refusals just made, which the browser's console tells of
     },
   },
+  // A link to a run: its answers typed into the conversation as a visitor's are (echoed
+  // where the program reads them), the replay opened at its step, and said in text; Copy link
+  // gives the run and the step back. From the ZIP's files too.
+  ...Object.fromEntries([['link', false], ['link_from_file', true]].map(([name, fromFile]) => [name, {
+    fromFile, query: '#apple/3/10',
+    run: async (t) => {
+      const run = await ended(t.page);
+      assert.equal(run.screen, appleAnd3Screen(t));
+      const state = await ringState(t.page);
+      assert.equal(state.left, 'Step 10 of 27: 17 fruits left.');
+      assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
+                   /it answers “apple” and “3”, as if typed, and opens the replay at step 10\./);
+      await t.page.click('#step');
+      await t.page.click('#copy-link');
+      await t.page.waitForFunction(() => document.getElementById('link-told').textContent !== '');
+      assert.equal(await t.page.evaluate(() => location.hash), '#apple/3/11');
+      assert.ok((await t.page.$eval('#link-told', (told) => told.textContent))
+        .endsWith('#apple/3/11'));
+    },
+  }])),
+  // A link whose answer is markup: it is typed as text, and the program refuses it as usual.
+  link_with_markup: {
+    query: '#%3Cimg%20id%3Dinjected%20src%3Dx%3E/3',
+    run: async (t) => {
+      const run = await ended(t.page);
+      assert.equal(run.shown, refusedInWords);
+      assert.ok(run.screen.includes(`${firstPrompt}<img id=injected src=x>\n`));
+      assert.equal(await t.page.evaluate(() => document.getElementById('injected')), null);
+      assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
+                   /it answers “<img id=injected src=x>” and “3”/);
+    },
+  },
   // The whole exercise of apple and 3 by keyboard alone: each fruit found with the arrow keys
   // and Enter is the one the program announced, goes into the salad with its turn, and the end
   // counts all 26 found at the first try.
@@ -1262,7 +1532,7 @@ const checks = {
       const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
       let state = await exerciseState(t.page);
       // The turns of the run are not on the ring; the focus is on the fruit after APPLE.
-      assert.deepEqual(state.fruits.filter((f) => f.dot !== '').map((f) => f.name), ['APPLE']);
+      assert.deepEqual(state.fruits.filter((f) => f.turn !== '').map((f) => f.name), ['APPLE']);
       assert.equal(state.focused, 'MANGO');
       assert.equal(state.fruits.find((f) => f.name === 'MANGO').label,
                    'MANGO, in the ring, 1 after APPLE');
@@ -1272,7 +1542,7 @@ const checks = {
         assert.match(state.feedback, new RegExp(`^Right: ${name}\\. `), name);
         assert.deepEqual(state.order, added.slice(0, i + 2), name);
         const place = state.fruits.find((f) => f.name === name);
-        assert.equal(place.dot, String(i + 2), name);
+        assert.equal(place.turn, `#${i + 2}`, name);
         assert.match(place.label, /, in the salad, /, name);
       }
       assert.match(state.summary, /found 26 of the 26 fruits after the first at the first try/);
@@ -1308,7 +1578,7 @@ const checks = {
       }
       await t.page.click('#show-me');
       const shown = await exerciseState(t.page);
-      assert.deepEqual(shown.order, ['APPLE', 'ORANGE (shown)']);
+      assert.deepEqual(shown.order, ['APPLE', 'ORANGE']);
       assert.deepEqual(shown.fruits.find((f) => f.name === 'ORANGE').marks,
                        ['taken', 'chosen', 'shown']);
       assert.match(shown.feedback, /^Shown: Counting 3 from the fruit after APPLE: MANGO 1, /);

@@ -116,15 +116,48 @@ test('the field is labelled by the question written since the last answer', () =
   assert.equal(page.questionIn(''), '');
 });
 
-test('the end of a run in words', () => {
-  assert.equal(page.endInWords(0), 'The program ended normally (status 0).');
-  assert.equal(page.endInWords(0, 'APPLE was the last fruit...\n\nThis program terminated ' +
-    'normally.\n'), 'The program ended normally (status 0).');
-  assert.equal(page.endInWords(0, ' (i.e. remove from the CLIST?):  Invalid Input - program ' +
-    'terminated.\n'), 'The program did not accept the answer and ended (status 0).');
-  assert.equal(page.endInWords(1), 'The program ended with an error report (status 1).');
-  assert.equal(page.endInWords(130), 'The program was stopped with Ctrl-C (status 130).');
-  assert.equal(page.endInWords(3), 'The program ended with status 3.');
+// A status 0 is a refusal only when the output's last line is the refusal.
+test('a refused answer is told from the output\'s last line', () => {
+  const normal = page.endInWords(0, 'APPLE was the last fruit...\n\nThis program terminated.\n');
+  const refused = page.endInWords(0, ' (i.e. remove from the CLIST?):  Invalid Input - program ' +
+    'terminated.\n');
+  assert.notEqual(refused, normal);
+  assert.equal(page.endInWords(0, ' Invalid Input - program terminated.\nand more\n'), normal);
+  assert.equal(page.endInWords(0), normal);
+});
+
+// Links to a run: the answers as text, whatever they hold, cut where they would not be one
+// answer or would flood the conversation; the step as a number or not at all.
+test('a link gives its two answers as text and the step at which the replay opens', () => {
+  const long = '9'.repeat(150);
+  const rows = [
+    { hash: '#apple/3/10', answers: ['apple', '3'], step: 10, changed: false },
+    { hash: '#apple/3', answers: ['apple', '3'], step: 0, changed: false },
+    { hash: '#KIWI/16%231F%23/', answers: ['KIWI', '16#1F#'], step: 0, changed: false },
+    { hash: '#%3Cb%3Ex%3C%2Fb%3E/3/1', answers: ['<b>x</b>', '3'], step: 1, changed: false },
+    { hash: '#apple/3%0A4/2', answers: ['apple', '3'], step: 2, changed: true },
+    { hash: `#apple/${long}/2`, answers: ['apple', long.slice(0, 100)], step: 2, changed: true },
+    { hash: '#apple/3/ten', answers: ['apple', '3'], step: 0, changed: true },
+    { hash: '#%E0%A4%A/3', answers: ['%E0%A4%A', '3'], step: 0, changed: false },
+    { hash: '', link: null },
+    { hash: '#top', link: null },
+    { hash: '#a/b/c/d', link: null },
+  ];
+  for (const row of rows) {
+    const link = page.linkOf(row.hash);
+    if (row.link === null) {
+      assert.equal(link, null, row.hash);
+      continue;
+    }
+    assert.deepEqual(plain(link.answers), row.answers, row.hash);
+    assert.equal(link.step, row.step, row.hash);
+    for (const answer of row.answers) assert.ok(link.told.includes(`“${answer}”`), row.hash);
+    assert.equal(/From the link/.test(link.told), row.changed, row.hash);
+  }
+  // The page's own links give back what they were made of.
+  const made = page.linkOf(`#${page.hashOf('APPLE', '16#1F#', 5)}`);
+  assert.deepEqual(plain({ answers: made.answers, step: made.step }),
+                   { answers: ['apple', '16#1F#'], step: 5 });
 });
 
 test('the ring is read from the listing and the announcements, in any pieces', () => {

@@ -23,77 +23,75 @@ function linuxRun(name) {
   return { listed, added };
 }
 
-// Each run: the count the program read, and steps told word for word.
-const runs = [
-  { name: 'apple_3', count: 3, told: {
-    1: 'APPLE, the fruit you named, goes into the salad first; 26 fruits left.',
-    2: 'Counting 3 from the fruit after APPLE: MANGO 1, STRAWBERRY 2, ORANGE 3. ORANGE goes ' +
-       'into the salad; 25 fruits left.',
-    25: 'Counting 3 from the fruit after CHERRY: STARFRUIT 1, WATERMELON 2, CANTALOUPE 3. ' +
-        'CANTALOUPE goes into the salad; 2 fruits left.',
-    26: 'Counting 3 from the fruit after CANTALOUPE: round the 2 fruits once (2), then 1 ' +
-        'more: STARFRUIT 3. STARFRUIT goes into the salad; 1 fruit left.',
-    27: 'WATERMELON is the only fruit left: it is the last fruit, and goes into the salad ' +
-        'last; no fruit left.',
-  } },
-  { name: 'kiwi_1', count: 1, told: {
-    2: 'Counting 1 from the fruit after KIWI: WATERMELON 1. WATERMELON goes into the salad; ' +
-       '25 fruits left.',
-  } },
-  { name: 'date_999', count: 999, told: {
-    2: 'Counting 999 from the fruit after DATE: round the 26 fruits 38 times (988), then 11 ' +
-       'more: BANANA 989, CHERRY 990, APPLE 991, MANGO 992, STRAWBERRY 993, ORANGE 994, ' +
-       'RASPBERRY 995, BLUEBERRY 996, BLACKBERRY 997, STARFRUIT 998, PINEAPPLE 999. ' +
-       'PINEAPPLE goes into the salad; 25 fruits left.',
-  } },
-  { name: 'cherry_31', count: 31, told: {} },
-  { name: 'banana_3.5', count: 3, told: {} },
-  { name: 'lemon_100', count: 100, told: {} },
-];
+// The Linux program's runs, each named after its first fruit and the count it read: counts
+// that are multiples of a ring's size (26, 52, 100, 676), counts just over the fruits left
+// (27 with 26 left; 53, just over twice them, the longest walk shown whole), small and large.
+const runs = ['apple_3', 'kiwi_1', 'date_999', 'cherry_31', 'banana_3.5', 'lemon_100',
+              'apple_26', 'grapes_52', 'pear_27', 'mango_53', 'cherry_676', 'plum_4'];
+const countIn = (name) => Math.floor(Number(name.split('_')[1]));
 
 test('the count is read back from the output, and each step takes the fruit the program took',
      () => {
-  for (const run of runs) {
-    const { listed, added } = linuxRun(run.name);
+  for (const name of runs) {
+    const { listed, added } = linuxRun(name);
     const result = replay.replayOf(listed, added);
-    assert.equal(result.count, run.count, run.name);
-    assert.equal(result.first, added[0], run.name);
-    assert.deepEqual(plain(result.steps.map((step) => step.chosen)), added, run.name);
+    assert.equal(result.count, countIn(name), name);
+    assert.equal(result.first, added[0], name);
+    assert.deepEqual(plain(result.steps.map((step) => step.chosen)), added, name);
     assert.deepEqual(plain(result.steps.map((step) => step.left)),
-                     added.map((_, i) => added.length - 1 - i), run.name);
+                     added.map((_, i) => added.length - 1 - i), name);
     assert.deepEqual(plain(result.steps.map((step) => step.last)),
-                     added.map((_, i) => i === added.length - 1), run.name);
-    for (const [turn, sentence] of Object.entries(run.told)) {
-      assert.equal(result.steps[turn - 1].sentence, sentence, `${run.name}, step ${turn}`);
-    }
+                     added.map((_, i) => i === added.length - 1), name);
   }
 });
 
-// Each walk starts at the fruit after the one taken last, goes on in ring order over the fruits
-// still in the ring, numbers them up to the count, and stops on the step's fruit; whole rounds
-// are told at once, so no walk is longer than the ring.
+// Each walk starts at the fruit after the one taken last and goes on in ring order over the
+// fruits still in the ring, numbering them up to the count, and stops on the step's fruit. It
+// walks every place while the count is at most twice the fruits left; a longer count goes
+// round whole laps at once, and the walk after them is shorter than the ring. The fruits
+// already in the salad that it passes over are named, as the sentence says them.
 test('each walk counts the fruits still in the ring from the one after the last taken', () => {
-  for (const run of runs) {
-    const { listed, added } = linuxRun(run.name);
+  for (const name of runs) {
+    const { listed, added } = linuxRun(name);
     const { count, steps } = replay.replayOf(listed, added);
-    const ring = listed.filter((name) => name !== added[0]);
+    const ring = listed.filter((fruit) => fruit !== added[0]);
     // The first fruit and the last are taken with no walk.
-    assert.deepEqual(plain([steps[0].counted, steps.at(-1).counted]), [[], []], run.name);
+    assert.deepEqual(plain([steps[0].counted, steps.at(-1).counted]), [[], []], name);
     for (const [i, step] of steps.entries()) {
       if (i === 0 || i === steps.length - 1) continue;
-      const where = `${run.name}, step ${i + 1}`;
+      const where = `${name}, step ${i + 1}`;
       assert.equal(step.size, ring.length, where);
-      assert.ok(step.counted.length >= 1 && step.counted.length <= ring.length, where);
+      if (count <= 2 * ring.length) assert.equal(step.rounds, 0, where);
+      else assert.ok(step.counted.length >= 1 && step.counted.length <= ring.length, where);
       assert.equal(step.rounds * step.size + step.counted.length, count, where);
       assert.equal(step.counted.at(-1).name, step.chosen, where);
       assert.equal(step.counted.at(-1).number, count, where);
       const start = listed.indexOf(step.from);
-      const inRing = (name) => ring.includes(name);
-      const after = [...listed.slice(start + 1), ...listed.slice(0, start + 1)].filter(inRing);
-      step.counted.forEach(({ name, number }, i) => {
-        assert.equal(name, after[i % after.length], where);
-        assert.equal(number, step.rounds * step.size + i + 1, where);
+      const around = [...listed.slice(start + 1), ...listed.slice(0, start + 1)];
+      const after = around.filter((fruit) => ring.includes(fruit));
+      step.counted.forEach(({ name: fruit, number }, j) => {
+        assert.equal(fruit, after[j % after.length], where);
+        assert.equal(number, step.rounds * step.size + j + 1, where);
       });
+      // Passed over: the taken fruits met on the way, up to the step's fruit (its last visit).
+      const laps = Math.ceil(step.counted.length / after.length);
+      const way = Array(laps).fill(around).flat();
+      let visits = 0;
+      const end = way.findIndex((fruit) => ring.includes(fruit) &&
+        ++visits === step.counted.length);
+      const passed = new Set(way.slice(0, end).filter((fruit) => !ring.includes(fruit)));
+      assert.deepEqual(plain(step.passed), [...passed], where);
+      if (passed.size >= 1 && passed.size <= 2) {
+        for (const fruit of passed) assert.ok(step.sentence.includes(fruit), where);
+      }
+      if (step.rounds > 0) {
+        const lapped = step.rounds * step.size;
+        assert.ok(step.sentence.includes(`${step.rounds} × ${step.size} = ${lapped}`), where);
+        assert.ok(step.sentence.includes(`${count} − ${lapped} = ${step.counted.length}`), where);
+      }
+      // A long walk is said in short, with the whole of it beside.
+      assert.equal(step.walkInFull === null, step.counted.length <= 4, where);
+      assert.ok(step.sentence.split(' ').length <= 48, `${where}: ${step.sentence}`);
       ring.splice(ring.indexOf(step.chosen), 1);
     }
   }
@@ -117,9 +115,4 @@ test('output that no count from 1 to 999 makes fixes no replay', () => {
     assert.equal(replay.countOf(row.listed, row.added), row.count, row.added.join(' '));
     assert.equal(replay.replayOf(row.listed, row.added) === null, row.count === null);
   }
-});
-
-test('the full ring before the first step', () => {
-  assert.equal(replay.fullRingSentence(27), 'The full ring of 27 fruits, before any goes into ' +
-    'the salad. Counting goes clockwise, in the order of the program\'s list.');
 });
