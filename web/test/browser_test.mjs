@@ -324,7 +324,7 @@ async function tabStops(page, backwards) {
   }, backwards);
   await page.mouse.click(x, y);
   const stops = [];
-  for (let i = 0; i < 20; ++i) {
+  for (let i = 0; i < 30; ++i) {
     if (backwards) await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
     if (backwards) await page.keyboard.up('Shift');
