@@ -3,10 +3,11 @@
 // with gzip; the time from navigation to the first prompt on screen in headless Chromium, as the
 // median of many loads, of the page, of its floor, and on a slow link (400 ms each way,
 // 400 kbit/s) of the page beside the page as it was before its HTML asked for the program's
-// script itself (the same site without that preload); and the time that one step of the ring's
-// replay takes to draw, the median over the 27 steps; the time that a pick of the exercise
-// takes to be answered; and the time that the table of the last fruit for each count from 1 to
-// 30 takes to fill, with the longest task that the page runs meanwhile.
+// script itself (the same site without that preload); the time that one step of the ring's
+// replay takes to draw, the median and the longest over the 27 steps; the time from the
+// press of Present to the presentation view's first frame; the time that a pick of the
+// exercise takes to be answered; and the time that the table of the last fruit for each count
+// from 1 to 30 takes to fill, with the longest task that the page runs meanwhile.
 // Usage: node web_compare.mjs --site DIR --programs DIR --chromium PATH [--loads N]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -121,8 +122,17 @@ async function stepTimes() {
     }
     return measured;
   });
+  // The presentation view's first frame: from the press to the frame that shows it, laid out.
+  const present = await tab.evaluate(() => new Promise((resolve) => {
+    const started = performance.now();
+    document.getElementById('present').click();
+    requestAnimationFrame(() => {
+      document.getElementById('ring-drawing').getBoundingClientRect();
+      requestAnimationFrame(() => resolve(performance.now() - started));
+    });
+  }));
   await tab.close();
-  return times;
+  return { times, present };
 }
 
 // The exercise after the run of apple and 3, its guess skipped, on a fresh page.
@@ -211,9 +221,10 @@ try {
   console.log(`== the same on a slow link (400 ms, 400 kbit/s), median of ${slowLoads} loads each`);
   console.log(`page: ${format(sp)}; the page without the preload: ${format(su)}; ` +
               `ratio ${(sp / su).toFixed(3)}`);
-  const steps = await stepTimes();
+  const { times: steps, present } = await stepTimes();
   console.log(`== one step of the replay drawn, over its ${steps.length} steps`);
   console.log(`median ${format(median(steps))}; longest ${format(Math.max(...steps))}`);
+  console.log(`== the presentation view's first frame: ${format(present)}`);
   const picks = await pickTimes();
   console.log(`== one pick of the exercise answered, over its ${picks.length} picks`);
   console.log(`median ${format(median(picks))}; longest ${format(Math.max(...picks))}`);

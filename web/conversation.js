@@ -30,10 +30,9 @@ const saladoriumConversation = (() => {
     return text;
   }
 
-  // The answers sent and not yet read. A piece (a line with its line end, characters sent
-  // without one, or an end of input) is echoed with `echo(text)` when the program starts to read
-  // it, so that an answer typed ahead shows after the question it answers, as a console's input
-  // does when the program reads a file.
+  // A queue of answers sent and not yet read. Each piece (a line, characters sent without a
+  // line end, or an end of input) is echoed with `echo(text)` when the program starts reading
+  // it, so an answer typed ahead shows after the question it answers.
   function createAnswers(echo) {
     const pieces = [];  // each sent piece not yet begun: { text, bytes }
     let bytes = [];  // what is left of the piece being read

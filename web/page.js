@@ -31,9 +31,8 @@
     },
   });
 
-  // The program's script, with its WebAssembly inside, so that the page works from a file too.
-  // Loaded once and kept, so that later runs need nothing from the network; a failed load, or a
-  // script that defines no program, is forgotten, so that Try again loads it anew.
+  // Loads the program's script (its WebAssembly inside, so the page works from a file) once and
+  // caches it, so later runs work offline. A failed load is not cached: Try again retries it.
   let programFactory = null;
   function loadProgram() {
     if (programFactory !== null) return programFactory;
@@ -138,10 +137,9 @@
     }
   }
 
-  // Once the program has written what it writes at a time: the answer field is labelled by the
-  // question, the box shows the end of the conversation, and the field is brought to the middle
-  // of the screen if it is off it and the visitor has not scrolled away. Done once, not for each
-  // write, as it makes the browser lay out the page.
+  // After a burst of output: labels the answer field with the question, scrolls the box to its
+  // end, and centres the field if it is off screen and the visitor has not scrolled away. Runs
+  // once per burst, not per write, as it forces a layout.
   function settle(current) {
     current.settling = false;
     if (current.over) return;
@@ -682,8 +680,8 @@
     $('retry').focus();
   }
 
-  // Ends `current` after `error` left the program's call: a processor fault goes to the
-  // program's own fault handler, on a fresh stack; any other error is the page's own.
+  // Ends `current` after `error` escaped the program: a processor fault goes to the program's
+  // fault handler on a fresh stack; any other error is a fault of the page.
   function afterError(current, program, error) {
     if (current.over) return;
     if (!isProcessorFault(error)) {

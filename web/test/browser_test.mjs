@@ -459,6 +459,8 @@ function replayCase(fruit, count, linux, read) {
         // Turns only beside the names, as #n; the dots hold the count's numbers alone.
         assert.deepEqual(taken.map((fruit) => fruit.turn),
                          taken.map((fruit) => `\u2009#${added.indexOf(fruit.name) + 1}`), where);
+        assert.deepEqual(taken.filter((fruit) => !fruit.marks.includes('chosen') &&
+          fruit.dot !== '').map((fruit) => fruit.name), [], where);
         const left = added.length - step;
         assert.equal(state.left, `Step ${step} of ${added.length}: ` +
           `${left === 0 ? 'no fruit' : left === 1 ? '1 fruit' : `${left} fruits`} left.`, where);
@@ -1063,11 +1065,13 @@ const checks = {
       assert.equal(await t.page.evaluate(() => document.activeElement.id), 'play');
     },
   },
-  // After Watch the ring, the drawing and Step are on the screen together on phones, wherever
-  // the replay stands (the sentence below them grows, the controls stay).
+  // After Watch the ring, the drawing and its controls are on the screen together, wherever
+  // the replay stands (the sentence below them grows, the controls stay): on phones, and on
+  // a laptop zoomed to 150 %.
   ...Object.fromEntries([
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
+    ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
   ].map(([name, viewport, selectors]) => [`in_view_ring_${name}`, {
     viewport,
     run: async (t) => {
