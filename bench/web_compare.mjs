@@ -113,7 +113,7 @@ async function stepTimes() {
     const step = document.getElementById('step');
     const drawing = document.getElementById('ring-drawing');
     const measured = [];
-    while (!step.disabled) {
+    while (step.getAttribute('aria-disabled') !== 'true') {
       const started = performance.now();
       step.click();
       drawing.getBoundingClientRect();
