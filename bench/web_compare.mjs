@@ -4,8 +4,10 @@
 // median of many loads, of the page, of its floor, and on a slow link (400 ms each way,
 // 400 kbit/s) of the page beside the page as it was before its HTML asked for the program's
 // script itself (the same site without that preload); the time that one step of the ring's
-// replay takes to draw, the median and the longest over the 27 steps; and the time from the
-// press of Present to the presentation view's first frame.
+// replay takes to draw, the median and the longest over the 27 steps; the time from the
+// press of Present to the presentation view's first frame; the time that a pick of the
+// exercise takes to be answered; and the time that the table of the last fruit for each count
+// from 1 to 30 takes to fill, with the longest task that the page runs meanwhile.
 // Usage: node web_compare.mjs --site DIR --programs DIR --chromium PATH [--loads N]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -133,6 +135,72 @@ async function stepTimes() {
   return { times, present };
 }
 
+// The exercise after the run of apple and 3, its guess skipped, on a fresh page.
+async function exercisePage() {
+  const tab = await browser.newPage();
+  await tab.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await tab.goto(`${servers.page.origin}/`, { waitUntil: 'domcontentloaded' });
+  const shown = (text) => tab.waitForFunction(
+    (t) => document.getElementById('log').textContent.includes(t), {}, text);
+  await shown(prompt);
+  await tab.keyboard.type('apple\n');
+  await shown('fruit to add to the salad: ');
+  await tab.keyboard.type('3\n');
+  await tab.waitForFunction(() => document.body.dataset.status !== undefined);
+  await tab.click('#try');
+  await tab.click('#guess-skip');
+  return tab;
+}
+
+// The milliseconds that each pick of the exercise takes to be answered (its work and the
+// layout it asks of the browser): a wrong pick, then the right one, at each of the 26 turns.
+async function pickTimes() {
+  const tab = await exercisePage();
+  const order = (await tab.$eval('#log', (log) => log.textContent))
+    .split('\n').map((line) => /^(\w+) was (added|the last fruit)/.exec(line))
+    .filter((match) => match !== null).map((match) => match[1]);
+  const times = await tab.evaluate((names) => {
+    const drawing = document.getElementById('ring-drawing');
+    const measured = [];
+    const click = (name) => {
+      const started = performance.now();
+      document.querySelector(`#ring-fruits .fruit[data-name="${name}"]`)
+        .dispatchEvent(new MouseEvent('click', { bubbles: true }));
+      drawing.getBoundingClientRect();
+      void document.body.offsetHeight;
+      measured.push(performance.now() - started);
+    };
+    for (const name of names.slice(1)) {
+      click(names[0]);
+      click(name);
+    }
+    return measured;
+  }, order);
+  await tab.close();
+  return times;
+}
+
+// The table of the last fruit for each count from 1 to 30: the milliseconds from the click to
+// its last row, and the longest task that the page ran meanwhile (50 ms and more are long).
+async function tableTime() {
+  const tab = await exercisePage();
+  await tab.evaluate(() => {
+    window.longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.longest = Math.max(window.longest, entry.duration);
+      }
+    }).observe({ type: 'longtask' });
+    window.tableStarted = performance.now();
+    document.getElementById('table-fill').click();
+  });
+  const handle = await tab.waitForFunction(() => !document.getElementById('table-note').hidden &&
+    [performance.now() - window.tableStarted, window.longest], { polling: 'raf', timeout: 60000 });
+  const [took, longest] = await handle.jsonValue();
+  await tab.close();
+  return { took, longest };
+}
+
 const format = (ms) => `${ms.toFixed(1)} ms`;
 try {
   const times = { page: [], floor: [], slowPage: [], slowUnloaded: [] };
@@ -157,6 +225,15 @@ try {
   console.log(`== one step of the replay drawn, over its ${steps.length} steps`);
   console.log(`median ${format(median(steps))}; longest ${format(Math.max(...steps))}`);
   console.log(`== the presentation view's first frame: ${format(present)}`);
+  const picks = await pickTimes();
+  console.log(`== one pick of the exercise answered, over its ${picks.length} picks`);
+  console.log(`median ${format(median(picks))}; longest ${format(Math.max(...picks))}`);
+  const tables = [];
+  for (let i = 0; i < 5; ++i) tables.push(await tableTime());
+  console.log('== the last fruit for each count from 1 to 30, 30 runs, 5 times');
+  console.log(`filled in: median ${format(median(tables.map((t) => t.took)))}; longest ` +
+              `${format(Math.max(...tables.map((t) => t.took)))}; longest task ` +
+              `${format(Math.max(...tables.map((t) => t.longest)))}`);
 } finally {
   await browser.close();
   for (const { server } of Object.values(servers)) server.close();

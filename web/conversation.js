@@ -178,10 +178,11 @@ const saladoriumConversation = (() => {
 
   /**
    * The run that an address's `hash` (`#apple/3/10`) asks for: its two answers as text, the
-   * step at which the replay opens, and in words what the page does with them. Null when the
-   * hash is not a link to a run. An answer is cut at a line end and at its 100th character.
+   * step at which the replay opens, whether it opens as an exercise (`#apple/3/try`), and in
+   * words what the page does with them. Null when the hash is not a link to a run. An answer
+   * is cut at a line end and at its 100th character.
    * @param {string} hash
-   * @returns {{ answers: string[], step: number, told: string } | null}
+   * @returns {{ answers: string[], step: number, exercise: boolean, told: string } | null}
    */
   function linkOf(hash) {
     const parts = hash.replace(/^#/, '').split('/');
@@ -203,14 +204,16 @@ const saladoriumConversation = (() => {
       return line.slice(0, longestLinkAnswer);
     });
     let step = 0;
-    if (parts.length === 3 && parts[2] !== '') {
+    const exercise = parts.length === 3 && parts[2] === 'try';
+    if (parts.length === 3 && parts[2] !== '' && !exercise) {
       if (/^[0-9]{1,3}$/.test(parts[2])) step = Number(parts[2]);
       else changes.push('the step is not a number, so the replay opens at the full ring');
     }
-    const opens = step > 0 ? `, and opens the replay at step ${step}` : '';
+    const opens = exercise ? ', and opens the exercise on its ring' :
+      step > 0 ? `, and opens the replay at step ${step}` : '';
     const changed = changes.length === 0 ? '' : ` From the link, ${changes.join('; ')}.`;
     return {
-      answers, step,
+      answers, step, exercise,
       told: `This run comes from the link in the address: it answers “${answers[0]}” and ` +
         `“${answers[1]}”, as if typed${opens}.${changed}`,
     };

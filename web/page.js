@@ -179,6 +179,7 @@
     document.body.dataset.status = status === undefined ? 'page-error' : String(status);
     // A run from the count form keeps the focus in the ring's section, where the visitor is.
     if (!current.fromForm) $('again').focus();
+    tellExercise('ended');
   }
 
   // Stops the run as Ctrl-C stops a program at a console: the program is left waiting for its
@@ -388,8 +389,14 @@
     else $(id).setAttribute('aria-disabled', 'true');
   }
 
+  // Tells the exercise (exercise-page.js) of the page's hooks, of a replay offered and of one
+  // cleared, and of a run's end, as events on the document.
+  const tellExercise = (type, detail) =>
+    document.dispatchEvent(new CustomEvent(`saladorium-${type}`, { detail }));
+
   // Empties the replay: nothing scheduled, no steps. The count form stays when `keepForm`.
   function clearReplay({ keepForm = false } = {}) {
+    tellExercise('cleared');
     cancelScheduled();
     stopPlaying();
     player.replay = null;
@@ -415,6 +422,7 @@
     $('go-to').max = String(replay.steps.length);
     for (const part of ['facts', 'replay', 'another']) $(part).hidden = false;
     goTo(Math.min(at, replay.steps.length), { say: false });
+    tellExercise('replay', { listed: ringOrder.slice(), replay, places });
   }
 
   // Sets the text of `selector` inside `place`.
@@ -764,5 +772,15 @@
 
   $('again').addEventListener('click', () => start());
   $('retry').addEventListener('click', () => start());
+  tellExercise('page', {
+    start, loadProgram,
+    // The ring drawn at step `n` of the replay offered, its walk shown when `walk`.
+    goTo: (n, walk) => goTo(n, { walk, say: false }),
+    stop: () => {
+      cancelScheduled();
+      stopPlaying();
+    },
+    reopen: () => offerReplay(player.replay),
+  });
   if (!startFromLink()) start();
 })();

@@ -324,7 +324,7 @@ async function tabStops(page, backwards) {
   }, backwards);
   await page.mouse.click(x, y);
   const stops = [];
-  for (let i = 0; i < 20; ++i) {
+  for (let i = 0; i < 30; ++i) {
     if (backwards) await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
     if (backwards) await page.keyboard.up('Shift');
@@ -640,6 +640,80 @@ const lineOnScreen = (page, text) => page.evaluate((wanted) => {
   return false;
 }, text);
 
+// ---- The exercise ----
+
+// The exercise as it stands: the fruit focused, each fruit's marks, dot and name, the task, the
+// live region's words, the learner's salad, and whether the conversation shows the program's
+// announcements.
+const exerciseState = (page) => page.evaluate(() => {
+  const places = [...document.querySelectorAll('#ring-fruits .fruit')];
+  const log = document.getElementById('log');
+  return {
+    focused: document.activeElement.closest?.('.fruit')?.dataset.name ?? document.activeElement.id,
+    fruits: places.map((place) => ({
+      name: place.dataset.name, label: place.getAttribute('aria-label'),
+      marks: ['taken', 'chosen', 'counted', 'shown', 'wrong', 'last']
+        .filter((mark) => place.classList.contains(mark)),
+      turn: place.querySelector('.turn-of').textContent.trim(),
+    })),
+    task: document.getElementById('task').textContent,
+    feedback: document.getElementById('feedback').textContent,
+    order: [...document.querySelectorAll('#order li')]
+      .map((item) => item.textContent.replace(/^#\d+ /, '').replace(/ \(the last\)$/, '')),
+    seen: log.innerText, text: log.textContent,
+    summary: document.getElementById('exercise-end').hidden ? null :
+      document.getElementById('summary').textContent,
+    showMe: !document.getElementById('show-me').hidden,
+  };
+});
+
+// Opens the exercise after the run of `fruit` and `count`, by keyboard from Run again (where
+// the focus is at a run's end), and makes the guess `guess` (or skips it).
+async function openExercise(page, fruit, count, guess = null) {
+  await answer(page, fruit, count);
+  while (await page.evaluate(() => document.activeElement.id) !== 'try') {
+    await page.keyboard.press('Tab');
+  }
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'guess-fruit');
+  if (guess === null) {
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'guess-skip');
+  } else {
+    await page.select('#guess-fruit', guess);
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'guess-start');
+  }
+  await page.keyboard.press('Enter');
+}
+
+// Picks `name` on the ring by keyboard alone: the arrow keys from the fruit focused, then Enter.
+async function pickByKeys(page, listed, name) {
+  const from = (await exerciseState(page)).focused;
+  const moves = (listed.indexOf(name) - listed.indexOf(from) + listed.length) % listed.length;
+  for (let i = 0; i < moves; ++i) await page.keyboard.press('ArrowDown');
+  assert.equal((await exerciseState(page)).focused, name);
+  await page.keyboard.press('Enter');
+}
+
+// Picks `name` with a click on its name, as a mouse or a finger does.
+const pickByClick = (page, name) =>
+  page.click(`#ring-fruits .fruit[data-name="${name}"] .name`);
+
+// The exercise of the apple-and-3 run done right to its end by clicks, after `guess`.
+async function exerciseDone(page, t, guess) {
+  await reduceMotion(page);
+  await openExercise(page, 'apple', '3', guess);
+  const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+  for (const name of added.slice(1)) await pickByClick(page, name);
+  return added;
+}
+
+// The last fruit of each Linux run of apple with the counts 1 to 30.
+const lastFruitsOfApple = (t) => Array.from({ length: 30 }, (_, i) =>
+  ringOf(linuxRun(t.linuxFolder, `apple_${i + 1}`)).added.at(-1));
+
 // The cases that are not a plain conversation: each runs on a page already open on the site.
 const checks = {
   // Phones: the answers arrive as a phone's keyboard sends them, whole.
@@ -845,9 +919,10 @@ const checks = {
           .filter((name) => name in window),
       })), { stop: true, names: [] });
       const seen = async (name) => t.page.evaluate(`typeof ${name}`);
-      assert.deepEqual(await Promise.all(['saladoriumConversation', 'saladoriumReplay', 'start',
-                                          'show', 'player'].map(seen)),
-                       ['undefined', 'undefined', 'undefined', 'undefined', 'undefined']);
+      assert.deepEqual(await Promise.all(['saladoriumConversation', 'saladoriumReplay',
+                                          'saladoriumExercise', 'start', 'show', 'player',
+                                          'offered'].map(seen)),
+                       Array(7).fill('undefined'));
     },
   },
   // The shipped page runs the program, whatever the address asks for.
@@ -1175,8 +1250,8 @@ const checks = {
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
       const replay = ['restart', 'back', 'step', 'play', 'end', 'speed', 'go-to', 'present',
                       'copy-link'];
-      await checkTabOrder(t.page, ['screen', 'again', 'watch', 'transcript', ...replay,
-                                   'another-count', 'another-run', ...footer]);
+      await checkTabOrder(t.page, ['screen', 'again', 'watch', 'try', 'transcript', ...replay,
+                                   'another-count', 'another-run', 'table-fill', ...footer]);
       await t.page.focus('#watch');
       await t.page.keyboard.press('Enter');
       const focused = () => t.page.evaluate(() => document.activeElement.id);
@@ -1449,6 +1524,243 @@ const checks = {
       assert.equal(await t.page.evaluate(() => document.getElementById('injected')), null);
       assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
                    /it answers “<img id=injected src=x>” and “3”/);
+    },
+  },
+  // The whole exercise of apple and 3 by keyboard alone: each fruit found with the arrow keys
+  // and Enter is the one the program announced, goes into the salad with its turn, and the end
+  // counts all 26 found at the first try.
+  exercise_keyboard: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+      let state = await exerciseState(t.page);
+      // The turns of the run are not on the ring; the focus is on the fruit after APPLE.
+      assert.deepEqual(state.fruits.filter((f) => f.turn !== '').map((f) => f.name), ['APPLE']);
+      assert.equal(state.focused, 'MANGO');
+      assert.equal(state.fruits.find((f) => f.name === 'MANGO').label,
+                   'MANGO, in the ring, 1 after APPLE');
+      for (const [i, name] of added.slice(1).entries()) {
+        await pickByKeys(t.page, listed, name);
+        state = await exerciseState(t.page);
+        assert.match(state.feedback, new RegExp(`^Right: ${name}\\. `), name);
+        assert.deepEqual(state.order, added.slice(0, i + 2), name);
+        const place = state.fruits.find((f) => f.name === name);
+        assert.equal(place.turn, `#${i + 2}`, name);
+        assert.match(place.label, /, in the salad, /, name);
+      }
+      assert.match(state.summary, /found 26 of the 26 fruits after the first at the first try/);
+      assert.deepEqual(state.fruits.find((f) => f.name === added.at(-1)).marks,
+                       ['taken', 'chosen', 'last']);
+      assert.equal(state.focused, 'try-again');
+    },
+  },
+  // A wrong pick of each kind, each said once in the polite live region and taken not; then
+  // Show me puts the right fruit in, marked shown, and the summary counts it as shown.
+  exercise_wrong_picks: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      await t.page.evaluate(() => {
+        window.said = [];
+        const region = document.getElementById('feedback');
+        new MutationObserver(() => window.said.push(region.textContent))
+          .observe(region, { childList: true, characterData: true, subtree: true });
+      });
+      const rows = [
+        ['APPLE', /^APPLE is already in the salad/],
+        ['STRAWBERRY', /^You counted from APPLE; .* after the last one taken, MANGO\.$/],
+        ['RASPBERRY', /^RASPBERRY is 4 on from APPLE; the count is 3\.$/],
+      ];
+      for (const [name, sentence] of rows) {
+        await pickByClick(t.page, name);
+        const state = await exerciseState(t.page);
+        assert.match(state.feedback, sentence);
+        assert.deepEqual(state.order, ['APPLE'], `${name} was taken`);
+        assert.ok(state.fruits.find((f) => f.name === name).marks.includes('wrong'), name);
+        assert.ok(state.showMe, 'no Show me');
+      }
+      await t.page.click('#show-me');
+      const shown = await exerciseState(t.page);
+      assert.deepEqual(shown.order, ['APPLE', 'ORANGE']);
+      assert.deepEqual(shown.fruits.find((f) => f.name === 'ORANGE').marks,
+                       ['taken', 'chosen', 'shown']);
+      assert.match(shown.feedback, /^Shown: Counting 3 from the fruit after APPLE: MANGO 1, /);
+      const said = await t.page.evaluate(() => window.said);
+      assert.equal(said.length, 4, 'one sentence per pick');
+      const region = (await accessibilityNodes(t.page)).filter((node) => node.role === 'status');
+      assert.ok(region.length >= 1);
+      assert.equal(await t.page.$eval('#feedback', (p) => p.getAttribute('role')), 'status');
+      const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+      for (const name of added.slice(2)) await pickByClick(t.page, name);
+      assert.match((await exerciseState(t.page)).summary,
+                   /^You found 25 of the 26 .* first try\. 1 was shown: ORANGE\./);
+    },
+  },
+  // A long count answered by the places after its whole rounds: 999 with 26 left is 11 on.
+  exercise_places: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'date', '999');
+      for (const [typed, taken] of [['12', 1], ['x', 1], ['11', 2]]) {
+        await t.page.click('#places-on', { clickCount: 3 });
+        await t.page.keyboard.type(`${typed}\n`);
+        assert.equal((await exerciseState(t.page)).order.length, taken, typed);
+      }
+      const state = await exerciseState(t.page);
+      assert.equal(state.order[1], 'PINEAPPLE');
+      assert.match(state.feedback, /^Right: 11 on is PINEAPPLE\. /);
+    },
+  },
+  // The guess before the first step, told at the end; Try again starts the same exercise anew.
+  exercise_prediction: {
+    run: async (t) => {
+      await exerciseDone(t.page, t, 'PEAR');
+      const state = await exerciseState(t.page);
+      assert.match(state.summary, /You guessed that PEAR would be last; it was WATERMELON\.$/);
+      await t.page.click('#try-again');
+      await t.page.click('#guess-skip');
+      const again = await exerciseState(t.page);
+      assert.deepEqual(again.order, ['APPLE']);
+      assert.equal(again.summary, null);
+    },
+  },
+  // While the learner works, the program's announcements are folded out of sight and out of
+  // the screen reader's tree, the conversation's text unchanged; one action shows them.
+  exercise_unfold: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      const folded = await exerciseState(t.page);
+      assert.equal(folded.text, appleAnd3Screen(t));
+      assert.ok(!folded.seen.includes('was added'), 'the answers show');
+      assert.ok(folded.seen.includes(secondPrompt.trim()));
+      const names = (await accessibilityNodes(t.page)).map((node) => node.name).join('\n');
+      assert.ok(!names.includes('ORANGE was added'), 'a screen reader is given the answers');
+      await t.page.click('#unfold');
+      const unfolded = await exerciseState(t.page);
+      assert.ok(unfolded.seen.includes('ORANGE was added to the fruit salad.'));
+      assert.equal(unfolded.text, folded.text);
+      assert.equal(await t.page.$eval('#folded', (note) => note.hidden), true);
+    },
+  },
+  // A link to an exercise runs the program with its answers, typed into the conversation, and
+  // opens the exercise; from a file too. Copy link gives that link back.
+  ...Object.fromEntries([['served', false], ['from_file', true]].map(([name, fromFile]) => [
+    `exercise_link_${name}`, {
+      fromFile, query: '#apple/3/try',
+      run: async (t) => {
+        await waitForEnd(t.page);
+        await t.page.waitForFunction(() => !document.getElementById('guess').hidden);
+        assert.equal((await ended(t.page)).screen, appleAnd3Screen(t));
+        assert.equal(await t.page.evaluate(() => document.activeElement.id), 'guess-fruit');
+        if (fromFile) return;
+        const client = await t.page.createCDPSession();
+        await client.send('Browser.grantPermissions', {
+          permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
+        });
+        await t.page.click('#guess-skip');
+        await t.page.click('#try-link');
+        const copied = await t.page.evaluate(() => navigator.clipboard.readText());
+        assert.ok(copied.endsWith('/#apple/3/try'), copied);
+      },
+    }])),
+  // A link whose answer the program refuses is refused as usual, its markup shown as text.
+  exercise_link_refused: {
+    query: '#%3Cb%3Eapple/3/try',
+    run: async (t) => {
+      const run = await ended(t.page);
+      assert.ok(run.screen.includes(`${firstPrompt}<b>apple\n`));
+      assert.equal(run.shown, refusedInWords);
+      assert.equal(await t.page.$eval('#exercise', (part) => part.hidden), true);
+      assert.equal(await t.page.$('b'), null);
+    },
+  },
+  // The last fruit for each count from 1 to 30, each from a run of the program, is what the
+  // Linux program gives; the run's own count is marked.
+  last_fruits_table: {
+    run: async (t) => {
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#table-fill');
+      await t.page.waitForFunction(() => !document.getElementById('table-note').hidden,
+                                   { timeout: 20000 });
+      const rows = await t.page.$$eval('#table-rows tr', (trs) => trs.map((tr) =>
+        [tr.querySelector('th').textContent, tr.querySelector('td').textContent, tr.className]));
+      assert.deepEqual(rows.map((row) => row[1]), lastFruitsOfApple(t));
+      assert.deepEqual(rows.filter((row) => row[2] === 'this-run').map((row) => row[0]),
+                       ['3 (this run)']);
+    },
+  },
+  // Under forced colours: every text of the page and the drawing at 4.5:1 mid-exercise, and
+  // the found, shown and wrong marks told apart by their lines, not colour alone.
+  exercise_forced_colours: {
+    run: async (t) => {
+      await emulateMedia(t.page, [{ name: 'forced-colors', value: 'active' }]);
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      await pickByClick(t.page, 'ORANGE');
+      await pickByClick(t.page, 'MANGO');
+      await t.page.click('#show-me');
+      await pickByClick(t.page, 'APPLE');
+      const [lowest, where] = await lowestContrast(t.page);
+      assert.ok(lowest >= 4.5, `contrast ${lowest.toFixed(2)}:1 at ${where}`);
+      const lines = await t.page.evaluate(() => Object.fromEntries(['ORANGE', 'BLACKBERRY',
+                                                                    'APPLE'].map((name) => {
+        const dot = getComputedStyle(document.querySelector(`.fruit[data-name="${name}"] .dot`));
+        return [name, `${dot.strokeDasharray} ${dot.strokeWidth}`];
+      })));
+      assert.equal(new Set(Object.values(lines)).size, 3, JSON.stringify(lines));
+    },
+  },
+  // On a phone at 360x740: the ring and the feedback on screen together at each pick, and axe
+  // clean mid-exercise and at its end, as on a desktop.
+  ...Object.fromEntries([['desktop', undefined], ['phone', phone]].map(([name, viewport]) => [
+    `exercise_${name}`, {
+      viewport,
+      run: async (t) => {
+        await reduceMotion(t.page);
+        await openExercise(t.page, 'apple', '3');
+        await pickByClick(t.page, 'ORANGE');
+        await pickByClick(t.page, 'PEAR');
+        if (viewport) {
+          assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
+          assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+          await checkFits(t.page);
+        }
+        await checkAccessibilityRules(t.page);
+        const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+        for (const fruit of added.slice(2)) await pickByClick(t.page, fruit);
+        await checkAccessibilityRules(t.page);
+      },
+    }])),
+  // No leak: 20 exercises in a row, each with a few picks, a wrong one, Show me and back to
+  // the replay, leave the page's node count where it was and its heap within a little of it.
+  exercise_no_leak: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      const client = await t.page.createCDPSession();
+      await client.send('Performance.enable');
+      const measure = async () => {
+        await client.send('HeapProfiler.collectGarbage');
+        const { metrics } = await client.send('Performance.getMetrics');
+        const metric = (name) => metrics.find((m) => m.name === name).value;
+        return { nodes: metric('Nodes'), heap: metric('JSHeapUsedSize') };
+      };
+      const exercise = async () => {
+        await pickByClick(t.page, 'ORANGE');
+        await pickByClick(t.page, 'APPLE');
+        await t.page.click('#show-me');
+        await t.page.click('#leave');
+        await t.page.click('#try');
+        await t.page.click('#guess-skip');
+      };
+      await exercise();
+      const before = await measure();
+      for (let i = 0; i < 20; ++i) await exercise();
+      const after = await measure();
+      assert.ok(after.nodes <= before.nodes, `${before.nodes} nodes became ${after.nodes}`);
+      assert.ok(after.heap < before.heap + 256 * 1024, `${before.heap} B became ${after.heap}`);
     },
   },
   // The site opened from a file, as anyone given its ZIP does, in a folder of its own.
