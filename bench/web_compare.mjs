@@ -95,10 +95,8 @@ async function timeToPrompt(site, network) {
   return ms;
 }
 
-// The milliseconds that each step of the replay takes to draw after the run of apple and 3,
-// each step drawn at once (less motion asked for): the step's own work and the layout it asks
-// of the browser, measured in the page.
-async function stepTimes() {
+// A fresh page, each step drawn at once (less motion asked for), after the run of apple and 3.
+async function afterAppleAnd3() {
   const tab = await browser.newPage();
   await tab.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await tab.goto(`${servers.page.origin}/`, { waitUntil: 'domcontentloaded' });
@@ -109,6 +107,14 @@ async function stepTimes() {
   await shown('fruit to add to the salad: ');
   await tab.keyboard.type('3\n');
   await tab.waitForFunction(() => document.body.dataset.status !== undefined);
+  return tab;
+}
+
+// The milliseconds that each step of the replay takes to draw after the run of apple and 3,
+// each step drawn at once (less motion asked for): the step's own work and the layout it asks
+// of the browser, measured in the page.
+async function stepTimes() {
+  const tab = await afterAppleAnd3();
   const times = await tab.evaluate(() => {
     const step = document.getElementById('step');
     const drawing = document.getElementById('ring-drawing');
@@ -137,16 +143,7 @@ async function stepTimes() {
 
 // The exercise after the run of apple and 3, its guess skipped, on a fresh page.
 async function exercisePage() {
-  const tab = await browser.newPage();
-  await tab.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-  await tab.goto(`${servers.page.origin}/`, { waitUntil: 'domcontentloaded' });
-  const shown = (text) => tab.waitForFunction(
-    (t) => document.getElementById('log').textContent.includes(t), {}, text);
-  await shown(prompt);
-  await tab.keyboard.type('apple\n');
-  await shown('fruit to add to the salad: ');
-  await tab.keyboard.type('3\n');
-  await tab.waitForFunction(() => document.body.dataset.status !== undefined);
+  const tab = await afterAppleAnd3();
   await tab.click('#try');
   await tab.click('#guess-skip');
   return tab;

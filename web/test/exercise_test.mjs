@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { createContext, runInContext } from 'node:vm';
+import { linuxRun } from './linux_run.mjs';
 
 // The scripts as the page loads them, in a context of their own; `process` is there for a
 // mutation tool, which switches its planted faults on by it.
@@ -16,16 +17,6 @@ for (const script of ['../replay.js', '../exercise.js']) {
 const { replayOf } = runInContext('saladoriumReplay', context);
 const exercise = runInContext('saladoriumExercise', context);
 const plain = (value) => JSON.parse(JSON.stringify(value));
-
-// The ring and the salad of the Linux run `name`, as its output gives them.
-function linuxRun(name) {
-  const lines = readFileSync(new URL(`linux/${name}.out`, import.meta.url), 'latin1').split('\n');
-  const first = lines.indexOf(' The fruits in the list are:') + 1;
-  const listed = lines.slice(first, lines.indexOf('', first));
-  const added = lines.map((line) => /^(\w+) was (added|the last fruit)/.exec(line))
-    .filter((match) => match !== null).map((match) => match[1]);
-  return { listed, added };
-}
 
 // The exercise of the Linux run `name`, with its first `turns` fruits after the first found.
 function exerciseOf(name, turns = 0) {

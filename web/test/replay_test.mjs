@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { createContext, runInContext } from 'node:vm';
+import { linuxRun } from './linux_run.mjs';
 
 // The script as the page loads it, in a context of its own; `process` is there for a mutation
 // tool, which switches its planted faults on by it.
@@ -12,16 +13,6 @@ const context = createContext({ process: { env: process.env } });
 runInContext(readFileSync(new URL('../replay.js', import.meta.url), 'utf8'), context);
 const replay = runInContext('saladoriumReplay', context);
 const plain = (value) => JSON.parse(JSON.stringify(value));
-
-// The ring and the salad of the Linux run `name`, as its output gives them.
-function linuxRun(name) {
-  const lines = readFileSync(new URL(`linux/${name}.out`, import.meta.url), 'latin1').split('\n');
-  const first = lines.indexOf(' The fruits in the list are:') + 1;
-  const listed = lines.slice(first, lines.indexOf('', first));
-  const added = lines.map((line) => /^(\w+) was (added|the last fruit)/.exec(line))
-    .filter((match) => match !== null).map((match) => match[1]);
-  return { listed, added };
-}
 
 // The Linux program's runs, each named after its first fruit and the count it read: counts
 // that are multiples of a ring's size (26, 52, 100, 676), counts just over the fruits left

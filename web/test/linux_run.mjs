@@ -1,0 +1,13 @@
+// Reads the recorded runs of the Linux program in web/test/linux, which the node tests take as
+// the model answers.
+import { readFileSync } from 'node:fs';
+
+// The ring and the salad of the Linux run `name`, as its output gives them.
+export function linuxRun(name) {
+  const lines = readFileSync(new URL(`linux/${name}.out`, import.meta.url), 'latin1').split('\n');
+  const first = lines.indexOf(' The fruits in the list are:') + 1;
+  const listed = lines.slice(first, lines.indexOf('', first));
+  const added = lines.map((line) => /^(\w+) was (added|the last fruit)/.exec(line))
+    .filter((match) => match !== null).map((match) => match[1]);
+  return { listed, added };
+}
