@@ -1,4 +1,4 @@
-# The RPM's spec file and the Arch package's PKGBUILD, made of packaging/ with this build's
+# The RPM's recipe and the Arch package's PKGBUILD, made of packaging/ with this build's
 # version, in packaging/ of the build folder (tools/release ships them with the source
 # archive). A snapshot's version sorts before the release that it leads to in each: RPM's
 # 1.0.0~git.<commit>, and pacman's 1.0.0git.<commit>, as pacman has no ~ and takes letters right
