@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -41,20 +40,32 @@ error fault_error(platform::fault_kind kind) {
   return program_error();
 }
 
+// Appends `value` to the report in `out`, in `base` (10 or 16, lower-case digits). Written
+// by hand: std::to_chars brings tables that would grow the web page's program for a report
+// that only a confined build can give.
+void append_number(char* out, std::size_t size, std::size_t& length, long value, unsigned base) {
+  if (value < 0) append(out, size, length, "-");
+  unsigned long rest =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  std::array<char, 24> digits{};
+  std::size_t first = digits.size();
+  do {
+    digits[--first] = "0123456789abcdef"[rest % base];
+    rest /= base;
+  } while (rest != 0);
+  append(out, size, length, {digits.data() + first, digits.size() - first});
+}
+
 // Writes a forbidden call's report message into `out`: the call's number, and its architecture
 // (hexadecimal, as in the kernel's headers) when it is not the build's own.
 void describe_forbidden_call(std::array<char, 64>& out, const platform::fault& what) {
   const std::size_t room = out.size() - 1;  // the last byte stays the terminating NUL
   std::size_t length = 0;
-  std::array<char, 24> number{};
   append(out.data(), room, length, "forbidden system call ");
-  char* end = std::to_chars(number.data(), number.data() + number.size(), what.call).ptr;
-  append(out.data(), room, length, {number.data(), static_cast<std::size_t>(end - number.data())});
+  append_number(out.data(), room, length, what.call, 10);
   if (what.architecture != 0) {
     append(out.data(), room, length, " of architecture 0x");
-    end = std::to_chars(number.data(), number.data() + number.size(), what.architecture, 16).ptr;
-    append(out.data(), room, length,
-           {number.data(), static_cast<std::size_t>(end - number.data())});
+    append_number(out.data(), room, length, what.architecture, 16);
   }
 }
 
