@@ -170,7 +170,7 @@ const saladoriumConversation = (() => {
    * A link to a run: the fruit, the count and the replay's step, each as the address gives it.
    * @param {string} fruit
    * @param {string} count
-   * @param {number} step
+   * @param {number | 'try'} step
    */
   function hashOf(fruit, count, step) {
     return [fruit.toLowerCase(), count, String(step)].map(encodeURIComponent).join('/');

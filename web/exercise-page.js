@@ -1,3 +1,4 @@
+// @ts-check
 // The exercise on the page: after a run (or from a link ending in /try), "Try it yourself"
 // turns the ring into an exercise on that run. The replay closes, the program's announcements
 // are folded out of sight (the conversation's text stays as the program wrote it), and the
@@ -14,6 +15,7 @@
   } = saladoriumExercise;
   const { createAnswers, createRingReader, textOf, hashOf, linkOf } = saladoriumConversation;
 
+  /** @type {ElementById} */
   const $ = (id) => document.getElementById(id);
 
   let page = null;  // page.js's hooks: start, loadProgram, goTo, stop, reopen
@@ -32,13 +34,13 @@
     if (echoes.length === 0) return;
     for (let piece = echoes[echoes.length - 1].nextSibling; piece !== null;
       piece = piece.nextSibling) {
-      piece.hidden = true;
+      /** @type {HTMLElement} */ (piece).hidden = true;
     }
     $('folded').hidden = false;
   }
 
   function unfold() {
-    for (const piece of $('log').children) piece.hidden = false;
+    for (const piece of $('log').children) /** @type {HTMLElement} */ (piece).hidden = false;
     $('folded').hidden = true;
   }
 
@@ -86,9 +88,9 @@
   }
 
   $('ring-fruits').addEventListener('keydown', (event) => {
-    if (exercise === null || !event.target.closest('.fruit')) return;
+    if (exercise === null || !/** @type {Element} */ (event.target).closest('.fruit')) return;
     const names = offered.listed;
-    const at = names.indexOf(event.target.closest('.fruit').dataset.name);
+    const at = names.indexOf(/** @type {Element} */ (event.target).closest('.fruit').dataset.name);
     const moves = {
       ArrowDown: at + 1, ArrowRight: at + 1, ArrowUp: at - 1, ArrowLeft: at - 1,
       Home: 0, End: names.length - 1,
@@ -102,7 +104,7 @@
     }
   });
   $('ring-fruits').addEventListener('click', (event) => {
-    const place = event.target.closest('.fruit');
+    const place = /** @type {Element} */ (event.target).closest('.fruit');
     if (exercise === null || place === null) return;
     focused = place.dataset.name;
     picked(place.dataset.name);

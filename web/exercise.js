@@ -1,3 +1,4 @@
+// @ts-check
 // The exercise on a run's ring, without the page: the learner finds, step by step, the fruit
 // that goes into the salad next, and each pick is judged against the order that the program
 // announced, with the count that replay.js reads back from the output. A wrong pick is told in

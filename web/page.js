@@ -1,3 +1,4 @@
+// @ts-check
 // The page: the program runs as soon as it has loaded. What it writes goes into the
 // conversation, a log that screen readers announce, in a box that follows the output; the answer
 // is typed in the browser's own text field after the question. Beside it the ring is drawn from
@@ -14,6 +15,7 @@
   } = saladoriumConversation;
   const { replayOf, fullRingSentence, fruitsLeft } = saladoriumReplay;
 
+  /** @type {ElementById} */
   const $ = (id) => document.getElementById(id);
   const log = $('log');
   const screen = $('screen');
@@ -253,7 +255,7 @@
   /**
    * The replay offered and where it stands: the step drawn (0: the full ring), and whether it
    * plays or fills the screen.
-   * @type {{ replay: import('./replay.js').Replay | null, step: number, playing: boolean,
+   * @type {{ replay: Replay | null, step: number, playing: boolean,
    *          presenting: boolean }}
    */
   const player = { replay: null, step: 0, playing: false, presenting: false };
@@ -530,6 +532,10 @@
   // page stands on step n at once, though its walk may still be drawn. With `walk`, motion
   // welcome and a step forward by one, the count walks fruit by fruit at the speed's pace.
   // `say` is what a screen reader hears: the sentence (true), a short cue ('cue'), or nothing.
+  /**
+   * @param {number} n
+   * @param {{ walk?: boolean, say?: boolean | 'cue' }} [options]
+   */
   function goTo(n, { walk = false, say = true } = {}) {
     cancelScheduled();
     const from = player.step;
