@@ -8,23 +8,23 @@
 // the Linux program's runs. Exports one object, saladoriumExercise.
 'use strict';
 
+/**
+ * An exercise under way, a plain record.
+ * @typedef {object} Exercise
+ * @property {string[]} listed the ring as the program listed it
+ * @property {string[]} order the order the program announced
+ * @property {number} count the count the program read
+ * @property {string[]} ring the fruits still in the ring, in ring order
+ * @property {number} start where counting starts: the index in `ring` of the fruit after the
+ *   one taken last
+ * @property {number} turn the turn to find next, an index into `order`
+ * @property {boolean} missed whether this turn had a wrong pick
+ * @property {string[]} found the turns found at the first try
+ * @property {string[]} foundLater the turns found after a wrong pick
+ * @property {string[]} shown the turns shown
+ * @property {string | null | undefined} prediction the guess at the last fruit (null: skipped)
+ */
 const saladoriumExercise = (() => {
-  /**
-   * An exercise under way, a plain record.
-   * @typedef {object} Exercise
-   * @property {string[]} listed the ring as the program listed it
-   * @property {string[]} order the order the program announced
-   * @property {number} count the count the program read
-   * @property {string[]} ring the fruits still in the ring, in ring order
-   * @property {number} start where counting starts: the index in `ring` of the fruit after the
-   *   one taken last
-   * @property {number} turn the turn to find next, an index into `order`
-   * @property {boolean} missed whether this turn had a wrong pick
-   * @property {string[]} found the turns found at the first try
-   * @property {string[]} foundLater the turns found after a wrong pick
-   * @property {string[]} shown the turns shown
-   * @property {string | null | undefined} prediction the guess at the last fruit (null: skipped)
-   */
   /**
    * Starts the exercise on the run with ring `listed` and replay `replay` (replay.js): its first
    * fruit is already in the salad; the learner finds the rest.
