@@ -1,8 +1,7 @@
-# Copies a script or a style sheet of the web page into the site without what its visitors
-# would otherwise download on every load for nothing: its comments (for a script, each line
-# that holds only a comment) and each line's indentation. Nothing else changes, so the site's
-# files read as the sources do, flush left. A script's template literal must close on the line
-# that opens it, or its text would lose the indentation too: the copy fails if one does not.
+# Copies one of the page's scripts or its style sheet into the site minus what visitors would
+# download for nothing: comments (in a script, only whole-line ones) and indentation. Nothing
+# else changes, so the site's files read as the sources do, flush left. A template literal must
+# close on the line it opens, or its text would lose its indentation too: the copy fails if not.
 # Usage: cmake -DINPUT=FILE -DOUTPUT=FILE -P web-strip.cmake
 file(READ "${INPUT}" text)
 if(INPUT MATCHES "\\.js$")

@@ -1,18 +1,17 @@
 // @ts-check
-// The page's side of the conversation, without the page: the answers that the visitor sends and
-// the program reads, the question that labels the answer field, the ring that the program's
-// own listing and announcements describe, and the end of a run in words. page.js puts these on
-// the page; web/test/conversation_test.mjs drives them from node, with no browser. Published
-// as one object, saladoriumConversation.
+// The conversation's logic, without the DOM: the queue of answers the program reads, the
+// question that labels the answer field, a reader that parses the ring out of the output, the
+// end of a run in words, and run links. page.js is the caller; web/test/conversation_test.mjs
+// tests it in node, with no browser. Exports one object, saladoriumConversation.
 'use strict';
 
 const saladoriumConversation = (() => {
 
-  // What a read hands over at an end of input, among the bytes 0 to 255.
+  // What a read returns at end of input, outside the bytes 0 to 255.
   const END_OF_INPUT = -1;
 
-  // The bytes that the program reads for `text`: a character up to 255 is one byte (Latin-1, as
-  // the program's own output is shown), any other is its UTF-8 bytes.
+  // Encodes `text` as the program reads it: a code point up to 255 as one byte (Latin-1, as the
+  // page shows the output), any other as UTF-8.
   function bytesOf(text) {
     const bytes = [];
     for (const character of text) {
@@ -23,20 +22,20 @@ const saladoriumConversation = (() => {
     return bytes;
   }
 
-  // The text that the program's bytes stand for, one character per byte, as bytesOf reads it.
+  // Decodes the program's output as Latin-1, one character per byte, matching bytesOf.
   function textOf(bytes) {
     let text = '';
     for (const byte of bytes) text += String.fromCharCode(byte);
     return text;
   }
 
-  // A queue of answers sent and not yet read. Each piece (a line, characters sent without a
-  // line end, or an end of input) is echoed with `echo(text)` when the program starts reading
-  // it, so an answer typed ahead shows after the question it answers.
+  // Queue of answers sent but not yet read. Each piece (a line, text sent without a line end,
+  // or an end of input) is echoed via `echo(text)` when the program starts reading it, so an
+  // answer typed ahead shows after its question.
   function createAnswers(echo) {
-    const pieces = [];  // each sent piece not yet begun: { text, bytes }
-    let bytes = [];  // what is left of the piece being read
-    let waiting = null;  // the resolve of a read that waits for a piece
+    const pieces = [];  // pieces not started yet: { text, bytes }
+    let bytes = [];  // rest of the piece being read
+    let waiting = null;  // resolve of the pending read, if any
 
     function takeByte() {
       if (bytes.length === 0) {
@@ -57,16 +56,16 @@ const saladoriumConversation = (() => {
     }
 
     return {
-      // Sends `text` and then `ending` (a line end, or nothing as Ctrl-D after some characters).
+      // Queues `text` plus `ending`: a line end, or '' for Ctrl-D after some characters.
       send(text, ending) {
         const piece = text + ending;
         if (piece !== '') sendPiece(piece, bytesOf(piece));
       },
-      // Sends an end of input, after which the program may read on.
+      // Queues an end of input; the program may read past it.
       endInput() {
         sendPiece('', [END_OF_INPUT]);
       },
-      // The next byte (0 to 255, or END_OF_INPUT), once there is one.
+      // Resolves to the next byte (0 to 255, or END_OF_INPUT); waits while the queue is empty.
       read() {
         if (bytes.length > 0 || pieces.length > 0) return Promise.resolve(takeByte());
         return new Promise((resolve) => {
@@ -76,27 +75,27 @@ const saladoriumConversation = (() => {
     };
   }
 
-  // What a paste into the answer field makes of it: the field held `before` and `after` around
-  // the selection that `pasted` replaces. Each whole line is sent in turn; `rest` stays in the
-  // field, with the caret at `caret`.
+  // Splits a paste into the answer field, where `pasted` replaces the selection between
+  // `before` and `after`: the caller sends each whole line of `lines` in order; `rest` stays in
+  // the field, with the caret at `caret`.
   function pasteInto(before, pasted, after) {
     const parts = (before + pasted + after).split(/\r\n|\r|\n/);
     const rest = parts.pop();
     return { lines: parts, rest, caret: rest.length - after.length };
   }
 
-  // The question that the program has written since it last read an answer, as the answer
-  // field's label: from its last paragraph, on one line. Empty when it has written nothing.
+  // The answer field's label: the last paragraph the program wrote since its last read, on one
+  // line; empty if it wrote nothing.
   function questionIn(written) {
     const paragraph = written.slice(written.lastIndexOf('\n\n') + 1);
     return paragraph.replace(/\s+/g, ' ').trim();
   }
 
-  // The line with which the program refuses an answer, as it ends its output.
+  // The program's last line when it rejects an answer.
   const refusal = ' Invalid Input - program terminated.\n';
 
-  // The end of a run with `status`, in words; `output` is what the program wrote, whose last
-  // line tells a refused answer from a normal end.
+  // How a run ended, in words, from its exit `status`; the last line of `output` tells a
+  // rejected answer from a normal end.
   function endInWords(status, output = '') {
     switch (status) {
       case 0:
@@ -114,7 +113,7 @@ const saladoriumConversation = (() => {
   }
 
   /**
-   * What the ring reader calls as the program's output describes the ring.
+   * The ring reader's callbacks, called as the output describes the ring.
    * @typedef {object} RingHandlers
    * @property {(name: string) => void} fruit each fruit of the listing, in ring order
    * @property {() => void} listed at the listing's end
@@ -122,17 +121,17 @@ const saladoriumConversation = (() => {
    *   as added to the salad; `last` for the last one
    */
   /**
-   * A reader of the ring: takes what the program writes, in pieces of any size.
+   * Takes the program's output in chunks of any size.
    * @typedef {{ take: (text: string) => void }} RingReader
    */
 
   /**
-   * Reads the ring from what the program writes, line by line as it comes.
+   * Parses the ring out of the program's output, line by line as it arrives.
    * @param {RingHandlers} handlers
    * @returns {RingReader}
    */
   function createRingReader({ fruit, listed, added }) {
-    let partial = '';  // the line being written
+    let partial = '';  // the unfinished last line
     let state = 'opening';  // then 'listing', then 'salad'
 
     function line(text) {
@@ -154,7 +153,7 @@ const saladoriumConversation = (() => {
     }
 
     return {
-      // Takes the next text that the program wrote.
+      // Feeds the next chunk of output.
       take(text) {
         const lines = (partial + text).split('\n');
         partial = lines.pop();
@@ -163,24 +162,25 @@ const saladoriumConversation = (() => {
     };
   }
 
-  // The longest answer that a link may give; the rest is dropped, and the page says so.
+  // Longest answer a link may carry; the rest is dropped, and the page says so.
   const longestLinkAnswer = 100;
 
   /**
-   * A link to a run: the fruit, the count and the replay's step, each as the address gives it.
+   * The hash of a link to a run: the fruit, the count and the replay's step (or 'try'),
+   * URI-encoded.
    * @param {string} fruit
    * @param {string} count
-   * @param {number} step
+   * @param {number | 'try'} step
    */
   function hashOf(fruit, count, step) {
     return [fruit.toLowerCase(), count, String(step)].map(encodeURIComponent).join('/');
   }
 
   /**
-   * The run that an address's `hash` (`#apple/3/10`) asks for: its two answers as text, the
-   * step at which the replay opens, whether it opens as an exercise (`#apple/3/try`), and in
-   * words what the page does with them. Null when the hash is not a link to a run. An answer
-   * is cut at a line end and at its 100th character.
+   * Parses a run link's `hash` (`#apple/3/10`; `#apple/3/try` opens the exercise): the two
+   * answers, the replay's opening step, whether it opens the exercise, and a sentence saying
+   * what the page does. Null if the hash is no run link. Answers are cut at a line end and
+   * after 100 characters.
    * @param {string} hash
    * @returns {{ answers: string[], step: number, exercise: boolean, told: string } | null}
    */
@@ -193,7 +193,7 @@ const saladoriumConversation = (() => {
       try {
         text = decodeURIComponent(part);
       } catch {
-        // Not percent-encoded as an address should be: the text is taken as it stands.
+        // Malformed percent-encoding: take the text as it is.
       }
       const which = i === 0 ? 'fruit' : 'count';
       const line = text.split(/\r\n|\r|\n/)[0];

@@ -1,11 +1,12 @@
-// The exercise on the page: after a run (or from a link ending in /try), "Try it yourself"
-// turns the ring into an exercise on that run. The replay closes, the program's announcements
-// are folded out of sight (the conversation's text stays as the program wrote it), and the
-// learner picks, fruit by fruit, the one that goes into the salad next; exercise.js judges each
-// pick against the program's own order. The fruits are controls: Tab reaches the ring, the
-// arrow keys go round it, Enter picks. Beside it, on demand, the last fruit for each count from
-// 1 to 30, each from a fresh run of the program. page.js tells this script of its hooks and of
-// each replay offered and cleared, by events on the document; nothing here adds to the window.
+// @ts-check
+// The exercise's DOM side. After a run (or from a link ending in /try), "Try it yourself" turns
+// the ring into an exercise on that run: the replay closes, the program's announcements fold out
+// of sight (the log's text stays as written), and the learner picks the next fruit for the
+// salad, turn by turn; exercise.js judges each pick against the program's own order. The fruits
+// are controls: Tab reaches the ring, arrow keys move round it, Enter picks. On demand, a table
+// gives the last fruit for each count from 1 to 30, one fresh run of the program each. page.js
+// passes its hooks and each replay offered or cleared as events on the document; nothing here
+// adds to the window.
 (() => {
   'use strict';
 
@@ -14,10 +15,14 @@
   } = saladoriumExercise;
   const { createAnswers, createRingReader, textOf, hashOf, linkOf } = saladoriumConversation;
 
+  /** @type {ElementById} */
   const $ = (id) => document.getElementById(id);
 
+  /** @type {PageHooks | null} */
   let page = null;  // page.js's hooks: start, loadProgram, goTo, stop, reopen
+  /** @type {OfferedReplay | null} */
   let offered = null;  // the replay on the page: { listed, replay, places }
+  /** @type {Exercise | null} */
   let exercise = null;  // the exercise under way, or null
   let focused = null;  // the fruit whose control Tab reaches
   let tryNext = false;  // whether the run under way opens as an exercise once it ends
@@ -25,20 +30,20 @@
 
   // ---- The conversation, folded ----
 
-  // Folds away the program's lines after the last answer it read, out of sight and out of the
-  // screen reader's tree, with a note that says so and an action that shows them.
+  // Hides the program's lines after the last answer it read, from sight and from screen
+  // readers, and shows a note with a button that unfolds them.
   function fold() {
     const echoes = $('log').querySelectorAll('.echo');
     if (echoes.length === 0) return;
     for (let piece = echoes[echoes.length - 1].nextSibling; piece !== null;
       piece = piece.nextSibling) {
-      piece.hidden = true;
+      /** @type {HTMLElement} */ (piece).hidden = true;
     }
     $('folded').hidden = false;
   }
 
   function unfold() {
-    for (const piece of $('log').children) piece.hidden = false;
+    for (const piece of $('log').children) /** @type {HTMLElement} */ (piece).hidden = false;
     $('folded').hidden = true;
   }
 
@@ -46,8 +51,8 @@
 
   const places = () => offered.places;
 
-  // Makes each fruit of the ring a control that takes a pick, with one of them (`focused`)
-  // reached by Tab; or, with `on` false, a drawing again.
+  // Turns each fruit into a control that takes a pick, `focused` being the one Tab reaches
+  // (roving tabindex); with `on` false, back into a drawing.
   function controls(on) {
     for (const [name, place] of places()) {
       if (on) {
@@ -86,9 +91,9 @@
   }
 
   $('ring-fruits').addEventListener('keydown', (event) => {
-    if (exercise === null || !event.target.closest('.fruit')) return;
+    if (exercise === null || !/** @type {Element} */ (event.target).closest('.fruit')) return;
     const names = offered.listed;
-    const at = names.indexOf(event.target.closest('.fruit').dataset.name);
+    const at = names.indexOf(/** @type {Element} */ (event.target).closest('.fruit').dataset.name);
     const moves = {
       ArrowDown: at + 1, ArrowRight: at + 1, ArrowUp: at - 1, ArrowLeft: at - 1,
       Home: 0, End: names.length - 1,
@@ -102,7 +107,7 @@
     }
   });
   $('ring-fruits').addEventListener('click', (event) => {
-    const place = event.target.closest('.fruit');
+    const place = /** @type {Element} */ (event.target).closest('.fruit');
     if (exercise === null || place === null) return;
     focused = place.dataset.name;
     picked(place.dataset.name);
@@ -110,10 +115,9 @@
 
   // ---- Drawing the exercise ----
 
-  // Draws the learner's salad so far: the ring as the replay draws it at the step the learner
-  // has reached (with the walk of the turn just taken, fruit by fruit where motion is welcome,
-  // when `walk`); each turn shown ringed apart, `wrong` crossed; each control named by where
-  // its fruit is now; and the task.
+  // Draws the exercise: the ring as the replay draws it at the learner's turn (with `walk`, the
+  // turn just taken walks fruit by fruit, unless motion is reduced); shown turns ringed apart,
+  // `wrong` crossed; each control named by where its fruit is now; and the task.
   function draw({ walk = false, wrong = null } = {}) {
     page.goTo(exercise.turn, walk);
     for (const [name, place] of places()) {
@@ -141,8 +145,8 @@
     $('feedback').textContent = sentence;
   }
 
-  // Opens the exercise on the replay offered: the replay closes, the conversation folds, the
-  // ring becomes controls, and the learner is asked for a guess at the last fruit first.
+  // Opens the exercise on the offered replay: closes the replay, folds the conversation, makes
+  // the ring controls, and first asks for a guess at the last fruit.
   function open() {
     if (offered === null) return;
     page.stop();
@@ -200,8 +204,8 @@
     answered(pick(exercise, name), name);
   }
 
-  // Shows what `verdict` says: a turn taken is drawn with its walk and said with the step's
-  // sentence; a wrong pick is crossed, said in one sentence, and Show me is offered.
+  // Shows `verdict`: a turn taken is drawn with its walk and said with the step's sentence; a
+  // wrong pick is crossed, said in one sentence, and Show me is offered.
   function answered(verdict, name = null) {
     if (verdict === null) return;
     if (verdict.kind === 'right') {
@@ -235,8 +239,8 @@
     if (verdict?.kind !== 'unread') field.value = '';
   });
 
-  // The end of the exercise: the summary, Try again and Another count; the conversation shows
-  // whole again.
+  // Ends the exercise: shows the summary, Try again and Another count, and unfolds the
+  // conversation.
   function finish() {
     const summary = summaryOf(exercise);
     $('summary').textContent = summary.sentence;
@@ -261,7 +265,7 @@
   }
 
   $('try').addEventListener('click', open);
-  // Watch the ring leaves the exercise for the replay (page.js then puts the focus on Play).
+  // "Watch the ring" leaves the exercise for the replay (page.js then focuses Play).
   $('watch').addEventListener('click', () => close(true));
   $('unfold').addEventListener('click', () => {
     unfold();
@@ -277,8 +281,8 @@
     $('try-count').hidden = false;
     $('try-count-field').focus();
   });
-  // Runs the program again with the same first fruit and the count typed, both sent as answers
-  // that it reads as any; its replay, if it makes one, opens as an exercise.
+  // Reruns the program with the same first fruit and the typed count, sent as ordinary
+  // answers; its replay, if any, opens as an exercise.
   $('try-count').addEventListener('submit', (event) => {
     event.preventDefault();
     if (offered === null) return;
@@ -286,8 +290,8 @@
     tryNext = true;
   });
 
-  // Copy link: the address that opens this exercise (the run's first fruit and count, then
-  // "try"), in the address bar and on the clipboard.
+  // Copy link: puts the address that opens this exercise (first fruit, count, "try") in the
+  // address bar and on the clipboard.
   $('try-link').addEventListener('click', async () => {
     const { first, count } = offered.replay;
     const link = `${window.location.href.split('#')[0]}#${hashOf(first, String(count), 'try')}`;
@@ -302,8 +306,8 @@
 
   // ---- The last fruit for each count ----
 
-  // The last fruit of one run of the program with the answers `first` and `count`, from a
-  // fresh instance of it.
+  // Runs a fresh instance of the program on the answers `first` and `count`; resolves to its
+  // last fruit.
   async function lastFruitOf(create, first, count) {
     let last = null;
     const ring = createRingReader({
@@ -326,8 +330,8 @@
     return last;
   }
 
-  // Fills the table, one fresh run of the program per count, yielding between runs so that
-  // the page answers input throughout; says how far it has come.
+  // Fills the table, one fresh run per count, yielding to the event loop between runs so the
+  // page stays responsive, and reports progress. A newer fill or a cleared replay cancels it.
   async function fillTable() {
     if (offered === null) return;
     if (table !== null) table.cancelled = true;
@@ -375,8 +379,8 @@
 
   // ---- The page's events ----
 
-  // A link to an exercise (`#apple/3/try`): page.js runs the program with the link's two
-  // answers, and the exercise opens on its replay once the run has ended.
+  // A link to an exercise (`#apple/3/try`): page.js runs the program on the link's two
+  // answers, and the exercise opens on its replay once the run ends.
   const tryFromLink = () => {
     tryNext = linkOf(window.location.hash)?.exercise === true;
   };
@@ -391,8 +395,8 @@
     $('try').hidden = false;
     $('last-fruits').hidden = false;
   });
-  // A run asked for from the exercise or a link opens as an exercise once it has ended (and
-  // the page has put the focus on Run again).
+  // A run started from the exercise or a link opens as an exercise once it ends (after the
+  // page has focused Run again).
   document.addEventListener('saladorium-ended', () => {
     if (tryNext && offered !== null) open();
     tryNext = false;

@@ -1,20 +1,37 @@
-// The exercise on a run's ring, without the page: the learner finds, step by step, the fruit
-// that goes into the salad next, and each pick is judged against the order that the program
-// announced, with the count that replay.js reads back from the output. A wrong pick is told in
-// one sentence that the run fixes (a fruit already in the salad, a count started at the fruit
-// taken last, a wrong number of places); for a count longer than the fruits left, the learner
-// may instead say how many places on the count ends after its whole rounds. page.js and
-// exercise-page.js put it on the ring; web/test/exercise_test.mjs checks it against the Linux
-// program's runs. Published as one object, saladoriumExercise.
+// @ts-check
+// The exercise's logic, without the DOM: turn by turn, the learner picks the fruit that goes
+// into the salad next, judged against the order the program announced and the count replay.js
+// recovers. A wrong pick gets one sentence, derived from the run, saying why (a fruit already
+// in the salad, counting from the fruit taken last, the wrong distance); when the count exceeds
+// the fruits left, the learner may instead give the places left after the whole rounds.
+// page.js and exercise-page.js put it on the ring; web/test/exercise_test.mjs checks it against
+// the Linux program's runs. Exports one object, saladoriumExercise.
 'use strict';
 
+/**
+ * An exercise under way, a plain record.
+ * @typedef {object} Exercise
+ * @property {string[]} listed the ring as the program listed it
+ * @property {string[]} order the order the program announced
+ * @property {number} count the count the program read
+ * @property {string[]} ring the fruits still in the ring, in ring order
+ * @property {number} start where counting starts: the index in `ring` of the fruit after the
+ *   one taken last
+ * @property {number} turn the turn to find next, an index into `order`
+ * @property {boolean} missed whether this turn had a wrong pick
+ * @property {string[]} found the turns found at the first try
+ * @property {string[]} foundLater the turns found after a wrong pick
+ * @property {string[]} shown the turns shown
+ * @property {string | null | undefined} prediction the guess at the last fruit (null: skipped)
+ */
 const saladoriumExercise = (() => {
-  // The exercise of the run whose ring is `listed` and whose replay (replay.js) is `replay`: the
-  // run's first fruit is in the salad, the learner finds the rest. A plain record: the order
-  // the program announced, the count, the fruits still in the ring in ring order, where the
-  // count starts (the place in `ring` of the fruit after the one taken last), the turn to find
-  // next (an index into `order`), whether this turn had a wrong pick, and what became of each
-  // turn found, after a wrong pick, or shown.
+  /**
+   * Starts the exercise on the run with ring `listed` and replay `replay` (replay.js): its first
+   * fruit is already in the salad; the learner finds the rest.
+   * @param {string[]} listed
+   * @param {Replay} replay
+   * @returns {Exercise}
+   */
   function startExercise(listed, replay) {
     const order = replay.steps.map((step) => step.chosen);
     const ring = listed.filter((name) => name !== order[0]);
@@ -27,33 +44,33 @@ const saladoriumExercise = (() => {
   const done = (exercise) => exercise.turn === exercise.order.length;
   const lastTaken = (exercise) => exercise.order[exercise.turn - 1];
 
-  // Keeps `name` (null when the learner skips) as the learner's guess at the last fruit.
+  // Records the learner's guess at the last fruit (`name`; null if skipped).
   function predict(exercise, name) {
     exercise.prediction = name;
   }
 
-  // The whole rounds of the count over the fruits left, and the places on after them (1 to
-  // the fruits left).
+  // Splits the count into whole rounds of the fruits left and the places after them (1 to the
+  // fruits left).
   function roundsOf(exercise) {
     const size = exercise.ring.length;
     const rounds = Math.floor((exercise.count - 1) / size);
     return { size, rounds, rest: exercise.count - rounds * size };
   }
 
-  // How many places after the fruit taken last `name` lies among the fruits still in the ring
-  // (1 for the next one), or 0 if it is in the salad.
+  // How far past the fruit taken last `name` lies among the fruits left (1: the next one); 0 if
+  // it is in the salad.
   function placesOn(exercise, name) {
     const at = exercise.ring.indexOf(name);
     if (at < 0) return 0;
     return ((at - exercise.start + exercise.ring.length) % exercise.ring.length) + 1;
   }
 
-  // The fruit `places` on after the fruit taken last (1 to the fruits left).
+  // The fruit `places` past the fruit taken last (1 to the fruits left).
   const fruitOn = (exercise, places) =>
     exercise.ring[(exercise.start + places - 1) % exercise.ring.length];
 
-  // What the count does on the ring as it stands, in words: the count itself, or its rounds
-  // and the places after them, as the replay says it.
+  // The count on the ring as it stands, in words: the count alone, or its rounds and the places
+  // after them, as the replay words it.
   function countInWords(exercise) {
     const { size, rounds, rest } = roundsOf(exercise);
     if (rounds === 0) return `the count is ${exercise.count}`;
@@ -62,8 +79,8 @@ const saladoriumExercise = (() => {
       `(${rounds * size}), then ${rest} more`;
   }
 
-  // Takes the turn's fruit into the salad, as found (at the first try or after a wrong pick)
-  // or, when `shown`, as shown, and moves on to the next turn.
+  // Moves the turn's fruit into the salad, recorded as found (first try or after a wrong pick)
+  // or, if `shown`, as shown; then advances the turn.
   function take(exercise, shown) {
     const name = exercise.order[exercise.turn];
     const at = exercise.ring.indexOf(name);
@@ -76,10 +93,10 @@ const saladoriumExercise = (() => {
     exercise.missed = false;
   }
 
-  // The learner's pick of `name` for this turn: right, it goes into the salad; wrong, it is not
-  // taken and the verdict says why, in one sentence. The verdict's kind is 'right', 'taken' (a
-  // fruit in the salad), 'start' (the count began at the fruit taken last, not after it) or
-  // 'distance' (any other fruit in the ring).
+  // Judges the pick of `name` for this turn: a right one goes into the salad; a wrong one stays
+  // and the verdict says why in one sentence. Verdict kinds: 'right', 'taken' (already in the
+  // salad), 'start' (counted from the fruit taken last, not the one after) or 'distance' (any
+  // other fruit in the ring).
   function pick(exercise, name) {
     if (done(exercise)) return null;
     const from = lastTaken(exercise);
@@ -95,8 +112,8 @@ const saladoriumExercise = (() => {
         sentence: `${name} is already in the salad: taken fruits are passed over.`,
       };
     }
-    // Counting the fruit taken last as 1 ends one place short, the whole rounds aside (a count
-    // of 1 has no such place: its remainder is -1).
+    // Counting from the fruit taken last lands one place short, modulo whole rounds (a count of
+    // 1 has no such place: its remainder is -1).
     if (places === ((exercise.count - 2) % exercise.ring.length) + 1) {
       return {
         kind: 'start',
@@ -110,13 +127,13 @@ const saladoriumExercise = (() => {
     };
   }
 
-  // Whether this turn may be answered with the places on after the whole rounds: the count is
-  // longer than the fruits left.
+  // Whether this turn may be answered with the places after the whole rounds, i.e. the count
+  // exceeds the fruits left.
   const roundsAsked = (exercise) => !done(exercise) && roundsOf(exercise).rounds > 0;
 
-  // The learner's answer `text` to "how many places on, after the whole rounds": right, the
-  // turn's fruit goes into the salad; wrong, a verdict of kind 'distance'; not a number from 1
-  // to the fruits left, a verdict of kind 'unread' that counts as no pick.
+  // Judges `text` as the answer to "how many places on, after the whole rounds": right takes
+  // the turn's fruit; wrong gives a 'distance' verdict; anything but a number from 1 to the
+  // fruits left gives 'unread', which counts as no pick.
   function answerPlaces(exercise, text) {
     if (done(exercise)) return null;
     const { size, rest } = roundsOf(exercise);
@@ -154,8 +171,8 @@ const saladoriumExercise = (() => {
     return `${n}${suffix}`;
   };
 
-  // The name of `name`'s control on the ring: where it is, and in the ring how many places
-  // after the fruit taken last.
+  // The accessible name of `name`'s control: in the salad with its turn, or in the ring with
+  // its distance past the fruit taken last.
   function fruitName(exercise, name) {
     const places = placesOn(exercise, name);
     if (places === 0) {
@@ -165,9 +182,9 @@ const saladoriumExercise = (() => {
     return `${name}, in the ring, ${places} after ${lastTaken(exercise)}`;
   }
 
-  // The end of the exercise: the turns after the first, how many were found at the first try
-  // and after a wrong pick, which were shown, the last fruit and whether the learner guessed
-  // it, and all that in words.
+  // The exercise's summary: the turns after the first, how many were found at the first try
+  // and after a wrong pick, which were shown, the last fruit and whether the guess was right;
+  // and all that as one sentence.
   function summaryOf(exercise) {
     const steps = exercise.order.length - 1;
     const last = exercise.order[exercise.order.length - 1];

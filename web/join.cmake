@@ -1,12 +1,18 @@
-# Joins the page's scripts, already without their comments, into one script whose names all
-# stay inside one function: the page then adds no name of its own to the window. The node tests
-# load the sources, each on its own.
+# Joins the page's scripts, already stripped of their comments, into one script whose names all
+# stay inside one function, so the page adds no name to the window. The node tests load the
+# sources, each on its own.
 # Usage: cmake -DINPUTS="a.js;b.js" -DOUTPUT=FILE -P join.cmake
 set(text "(() => {\n'use strict';\n")
 foreach(input IN LISTS INPUTS)
   file(READ "${input}" part)
-  # The JSDoc blocks too, which web-strip.cmake leaves in a script.
-  string(REGEX REPLACE "[ \t]*/\\*\\*([^*]|\\*+[^*/])*\\*+/\n?" "" part "${part}")
+  # Drop the JSDoc blocks too, which web-strip.cmake keeps. A type cast, `/** @type {T} */ (x)`,
+  # becomes `x` when x is a name or a path of names (`event.target`), else `(x)`; any other
+  # block goes with the blanks before it.
+  set(jsdoc "/\\*\\*([^*]|\\*+[^*/])*\\*+/")
+  string(REGEX REPLACE "([^A-Za-z0-9_$])${jsdoc}[ \t]*\\(([A-Za-z_$][A-Za-z0-9_$.]*)\\)" "\\1\\3"
+         part "${part}")
+  string(REGEX REPLACE "${jsdoc}[ \t]*\\(" "(" part "${part}")
+  string(REGEX REPLACE "[ \t]*${jsdoc}\n?" "" part "${part}")
   string(APPEND text "${part}")
 endforeach()
 string(APPEND text "})();\n")

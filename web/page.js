@@ -1,11 +1,11 @@
-// The page: the program runs as soon as it has loaded. What it writes goes into the
-// conversation, a log that screen readers announce, in a box that follows the output; the answer
-// is typed in the browser's own text field after the question. Beside it the ring is drawn from
-// the program's listing, and once the program has announced its salad, the ring replays the
-// removal step by step (web/replay.js works the steps out of the output). When a run ends, the
-// page says how in words, and offers a fresh run, the ring, and the run's transcript. The logic
-// without the page is in conversation.js and replay.js. Everything here stays inside this
-// function: the page adds no name to the window's.
+// @ts-check
+// The page's DOM side. The program starts as soon as it loads; its output goes into the
+// conversation, a live log that screen readers announce, in a box that scrolls to follow it; the
+// answer is typed in the browser's own text field after the question. Beside it the ring is drawn
+// from the program's listing and, once the salad is announced, replays the removal step by step
+// (replay.js derives the steps from the output). When a run ends, the page says how in words and
+// offers a fresh run, the ring and the transcript. The DOM-free logic is in conversation.js and
+// replay.js. Everything stays inside this function: the page adds no name to the window.
 (() => {
   'use strict';
 
@@ -14,6 +14,7 @@
   } = saladoriumConversation;
   const { replayOf, fullRingSentence, fruitsLeft } = saladoriumReplay;
 
+  /** @type {ElementById} */
   const $ = (id) => document.getElementById(id);
   const log = $('log');
   const screen = $('screen');
@@ -22,8 +23,8 @@
   const notice = $('notice');
   const programFile = 'saladorium.js';
 
-  // The page's one Trusted Types policy: it makes the program's script address, and nothing
-  // else; no text ever becomes HTML or script.
+  // The page's only Trusted Types policy: it creates the program's script URL and nothing else;
+  // no text ever becomes HTML or script.
   const policy = window.trustedTypes?.createPolicy('saladorium', {
     createScriptURL: (url) => {
       if (url !== programFile) throw new TypeError(`${url} is not the program's script`);
@@ -31,8 +32,9 @@
     },
   });
 
-  // Loads the program's script (its WebAssembly inside, so the page works from a file) once and
-  // caches it, so later runs work offline. A failed load is not cached: Try again retries it.
+  // Loads the program's script (WebAssembly embedded, so the page also works from a file) once
+  // and caches the promise, so later runs work offline. A failed load is not cached: Try again
+  // retries it.
   let programFactory = null;
   function loadProgram() {
     if (programFactory !== null) return programFactory;
@@ -56,7 +58,7 @@
     return programFactory;
   }
 
-  // Why the program's script did not load, in words: over HTTP the server's answer is asked for
+  // Why the program's script failed to load, in words: over HTTP, a HEAD request asks the server
   // again; from a file, the file is missing.
   async function whyNotLoaded(file) {
     if (!/^https?:$/.test(location.protocol)) return `${file} is not beside this page.`;
@@ -71,29 +73,28 @@
     }
   }
 
-  // The kind of processor fault that a trap is, by number, as saladorium_fault_trapped takes
-  // it: 0 invalid memory (a stack overflow among them), 2 arithmetic, 3 illegal instruction.
-  // Engines word their traps differently ("divide by zero", "Division by zero"), so the
-  // message is matched loosely, in any case.
+  // Maps a trap to the fault kind that saladorium_fault_trapped takes: 0 invalid memory (stack
+  // overflow included), 2 arithmetic, 3 illegal instruction. Engines word traps differently
+  // ("divide by zero", "Division by zero"), so the message is matched loosely, ignoring case.
   function faultKindOf(trap) {
     if (/divi(de|sion) by zero|integer overflow|unrepresentable/i.test(trap.message)) return 2;
     if (/unreachable|signature mismatch/i.test(trap.message)) return 3;
     return 0;
   }
 
-  // Whether `error` is a processor fault of the program: a WebAssembly trap, or the abort that
-  // the stack check makes of a stack overflow. Any other error is the page's own.
+  // Whether `error` is the program's processor fault: a WebAssembly trap, or the stack check's
+  // abort on a stack overflow. Any other error is the page's own.
   function isProcessorFault(error) {
     if (!(error instanceof WebAssembly.RuntimeError)) return false;
     return !/^Aborted\(/.test(error.message) || /stack overflow/i.test(error.message);
   }
 
-  // The run on the page now, and the step at which its replay opens.
+  // The current run, and the step its replay opens at.
   let run = null;
   let replayOpensAt = 0;
 
-  // Whether the visitor has scrolled the page since their last answer: the page then leaves
-  // the answer field where the visitor put it.
+  // Set when the visitor scrolls after their last answer; the page then stops bringing the
+  // answer field into view.
   let scrolledAway = false;
   const scrollKeys = new Set(['PageUp', 'PageDown', 'Home', 'End', 'ArrowUp', 'ArrowDown', ' ']);
   for (const type of ['wheel', 'touchmove']) {
@@ -114,12 +115,12 @@
     return box.top >= 0 && box.bottom <= height;
   }
 
-  // Adds `text` to the conversation, as the program's output or (`kind` 'echo') as the answer
-  // shown where it was typed, and keeps the answer field after it.
+  // Appends `text` to the conversation as output or, for `kind` 'echo', as an answer echoed
+  // where it was typed; the answer field stays after it (settle, once per burst).
   function show(current, text, kind) {
     if (current.over || text === '') return;
     if (!current.settling) {
-      // Whether the box showed the end of the conversation before this output: then it follows.
+      // Follow the output only if the box showed the conversation's end before it.
       current.follow = screen.scrollHeight - screen.scrollTop - screen.clientHeight < 8;
       current.settling = true;
       queueMicrotask(() => settle(current));
@@ -139,7 +140,7 @@
 
   // After a burst of output: labels the answer field with the question, scrolls the box to its
   // end, and centres the field if it is off screen and the visitor has not scrolled away. Runs
-  // once per burst, not per write, as it forces a layout.
+  // once per burst, not per write, since it forces a layout.
   function settle(current) {
     current.settling = false;
     if (current.over) return;
@@ -149,15 +150,14 @@
     if (!scrolledAway && !onScreen(field)) field.scrollIntoView({ block: 'center' });
   }
 
-  // Shows the answer field and its buttons, or takes them away.
+  // Shows or hides the answer field and its buttons.
   function offerAnswers(offered) {
     for (const control of [field, $('end-input'), $('stop')]) control.disabled = !offered;
     $('controls').hidden = !offered;
   }
 
-  // Ends `current` once, as `ending` says in words: the answer field and its buttons go, and
-  // Run again, the ring (if it has a replay) and the transcript, which ends with the ending in
-  // words, come.
+  // Ends `current` once, with `ending` in words: hides the answer field and its buttons, and
+  // shows Run again, the ring (if there is a replay) and the transcript, which ends with `ending`.
   function finish(current, ending, status) {
     if (current.over) return;
     current.over = true;
@@ -182,16 +182,16 @@
     tellExercise('ended');
   }
 
-  // Stops the run as Ctrl-C stops a program at a console: the program is left waiting for its
-  // input, and its instance is dropped.
+  // Stops the run as Ctrl-C stops a console program: the instance, left waiting for input, is
+  // dropped.
   function stop(current) {
     if (current.over) return;
     show(current, '^C\n', 'echo');
     finish(current, endInWords(130), 130);
   }
 
-  // Sends what the field holds: with a line end, or (Ctrl-D) without one; an empty field's
-  // Ctrl-D is the end of input. The page follows the conversation again.
+  // Sends the field's text with `ending` (a line end, or '' for Ctrl-D); Ctrl-D on an empty
+  // field sends end of input. The page follows the conversation again.
   function sendField(current, ending) {
     if (current.over) return;
     if (ending === '' && field.value === '') current.answers.endInput();
@@ -220,7 +220,7 @@
     }
   });
 
-  // Pasted lines are sent in turn, as a console takes pasted text; the rest stays in the field.
+  // Pasted lines are sent one by one, as a console takes a paste; the rest stays in the field.
   field.addEventListener('paste', (event) => {
     const pasted = event.clipboardData.getData('text/plain');
     if (run === null || !/[\r\n]/.test(pasted)) return;
@@ -253,7 +253,7 @@
   /**
    * The replay offered and where it stands: the step drawn (0: the full ring), and whether it
    * plays or fills the screen.
-   * @type {{ replay: import('./replay.js').Replay | null, step: number, playing: boolean,
+   * @type {{ replay: Replay | null, step: number, playing: boolean,
    *          presenting: boolean }}
    */
   const player = { replay: null, step: 0, playing: false, presenting: false };
@@ -328,8 +328,8 @@
     return `${d} Z`;
   }
 
-  // Draws the ring afresh from what the program writes: the fruits of its listing, in ring
-  // order; once the program has announced its salad, the replay of its removal.
+  // Clears the ring and returns a reader that redraws it from the output: the listed fruits in
+  // ring order, then, once the salad is announced, the replay of the removal.
   function createRing() {
     const drawing = $('ring-fruits');
     const fruits = [];
@@ -355,8 +355,8 @@
 
   // ---- The replay ----
 
-  // The one owner of what a transition schedules: each transition cancels it all first, so no
-  // walk outlives its step.
+  // Owns every timer a transition schedules: each transition cancels them all first, so no walk
+  // outlives its step.
   const scheduled = new Set();
   function later(callback, ms) {
     const timer = setTimeout(() => {
@@ -370,8 +370,8 @@
     scheduled.clear();
   }
 
-  // Milliseconds a step takes while playing, at each speed. A walk takes at most 60 % of it,
-  // an eighth of it a fruit at most, so each speed is its own pace at any count.
+  // Milliseconds per step while playing, by speed. A walk takes at most 60 % of that, and at
+  // most an eighth per fruit, so each speed keeps its own pace at any count.
   const paces = { slow: 4000, normal: 2000, fast: 800 };
   const pace = () => paces[$('speed').value] ?? paces.normal;
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
@@ -389,8 +389,8 @@
     else $(id).setAttribute('aria-disabled', 'true');
   }
 
-  // Tells the exercise (exercise-page.js) of the page's hooks, of a replay offered and of one
-  // cleared, and of a run's end, as events on the document.
+  // Notifies exercise-page.js by events on the document: the page's hooks, a replay offered or
+  // cleared, a run's end.
   const tellExercise = (type, detail) =>
     document.dispatchEvent(new CustomEvent(`saladorium-${type}`, { detail }));
 
@@ -526,10 +526,14 @@
       `step ${n} of ${steps.length}`);
   }
 
-  // Goes to step `n` as one transition: whatever the last one scheduled is cancelled, and the
-  // page stands on step n at once, though its walk may still be drawn. With `walk`, motion
-  // welcome and a step forward by one, the count walks fruit by fruit at the speed's pace.
-  // `say` is what a screen reader hears: the sentence (true), a short cue ('cue'), or nothing.
+  /**
+   * Goes to step `n` as one transition: cancels whatever the last one scheduled and stands on
+   * step n at once, though its walk may still be drawn. With `walk`, when motion is welcome and
+   * the move is one step forward, the count walks fruit by fruit at the speed's pace. `say` is
+   * what a screen reader hears: the sentence (true), a short cue ('cue'), or nothing.
+   * @param {number} n
+   * @param {{ walk?: boolean, say?: boolean | 'cue' }} [options]
+   */
   function goTo(n, { walk = false, say = true } = {}) {
     cancelScheduled();
     const from = player.step;
@@ -593,7 +597,7 @@
     setPlaying(true);
     playNext();
   });
-  // A new speed: the walk under way is drawn finished, and Play goes on at the new pace.
+  // On a new speed, the walk under way is drawn finished, and Play goes on at the new pace.
   $('speed').addEventListener('change', () => {
     if (player.replay === null) return;
     goTo(player.step, { say: false });
@@ -647,16 +651,15 @@
     }
   });
 
-  // Runs the program again with the first fruit of the last replay and the count typed, both
-  // sent as answers that the program reads as it reads any. The form stays, with the count in
-  // it, and so does the focus.
+  // Reruns the program with the last replay's first fruit and the typed count, sent as ordinary
+  // answers. The form, its count and the focus stay.
   let anotherFirst = null;
   $('another').addEventListener('submit', (event) => {
     event.preventDefault();
     const first = player.replay?.first ?? anotherFirst;
     if (first === null) return;
     const count = $('another-count').value;
-    // A count of blanks alone would leave the program waiting for one: nothing is sent.
+    // A blank count would leave the program waiting for one, so nothing is sent.
     if (count.trim() === '') {
       $('no-replay').textContent = 'Type a count first: nothing was sent to the program.';
       $('no-replay').hidden = false;
@@ -667,8 +670,8 @@
 
   // ---- Runs ----
 
-  // What the page says when the program could not be loaded, with Try again; nothing if the
-  // run has ended already (it was stopped while loading).
+  // Reports a failed load and offers Try again; does nothing if the run already ended (stopped
+  // while loading).
   async function failedToLoad(current) {
     const why = await whyNotLoaded(programFile);
     if (run !== current || current.over) return;
@@ -681,7 +684,7 @@
   }
 
   // Ends `current` after `error` escaped the program: a processor fault goes to the program's
-  // fault handler on a fresh stack; any other error is a fault of the page.
+  // fault handler on a fresh stack; any other error is reported as the page's own.
   function afterError(current, program, error) {
     if (current.over) return;
     if (!isProcessorFault(error)) {
@@ -697,8 +700,8 @@
     finish(current, endInWords(1, current.output), 1);
   }
 
-  // Makes the page ready for a fresh run, and that run. A run from the count form keeps the
-  // form and the focus where they are.
+  // Resets the page for a fresh run and returns the run's record. A run from the count form
+  // leaves the form and the focus where they are.
   function freshRun({ fromForm = false } = {}) {
     for (const part of ['ended', 'failed']) $(part).hidden = true;
     $('status').textContent = '';
@@ -719,10 +722,9 @@
     return current;
   }
 
-  // Starts a fresh run, with `answers` sent ahead if they are given: loads the program if it is
-  // not yet, makes an instance of it that reads the run's answers and writes into its
-  // conversation, and calls its main until the run ends. `fromForm`: the count form started
-  // it; `openAt`: the step at which the replay opens.
+  // Starts a fresh run, queueing `answers` ahead if given: loads the program if needed, creates
+  // an instance that reads the run's answers and writes to its conversation, and runs its main
+  // to the end. `fromForm`: started from the count form; `openAt`: the step the replay opens at.
   async function start(answers = [], { fromForm = false, openAt = 0 } = {}) {
     const current = freshRun({ fromForm });
     run = current;
@@ -754,9 +756,9 @@
     }
   }
 
-  // A run from a link (`#apple/3/10`): its answers typed into the conversation as a visitor
-  // types them, and the replay opened at its step. What the page did with the link is said above
-  // the conversation, in text.
+  // Starts the run a link (`#apple/3/10`) asks for: its answers sent as if typed, the replay
+  // opened at its step, and a note above the conversation saying what the page did with the
+  // link. Returns whether the hash was a run link.
   function startFromLink() {
     const link = linkOf(location.hash);
     const note = $('link-note');

@@ -1,9 +1,8 @@
 // @ts-check
-// The replay of a run's removal, without the page. The program lists its ring and then
-// announces the fruits in the order they leave it; from those two alone follows the count it
-// read (only one count from 1 to 999 gives that order), and from the count each step's walk.
-// Nothing here reads the visitor's answers. page.js draws the steps;
-// web/test/replay_test.mjs checks them against the Linux program's runs.
+// Replays a run's removal, without the DOM. From the program's listing and the order it
+// announces, it recovers the count the program read (only one count from 1 to 999 gives that
+// order) and from it each step's walk; it never reads the visitor's answers. page.js draws the
+// steps; web/test/replay_test.mjs checks them against the Linux program's runs.
 'use strict';
 
 /**
@@ -56,9 +55,9 @@ const saladoriumReplay = (() => {
   }
 
   /**
-   * For each step after the first: the ring's size while counting and how many places after
-   * the last fruit taken the step's fruit lies (1 for the next one). Null if `added` is not
-   * the fruits of `listed`, each once.
+   * For each step after the first: the ring's size while counting, and how far past the last
+   * fruit taken the step's fruit lies (1: the next one). Null unless `added` is a permutation
+   * of `listed`.
    * @param {string[]} listed
    * @param {string[]} added
    */
@@ -82,8 +81,8 @@ const saladoriumReplay = (() => {
   }
 
   /**
-   * The count from 1 to 999 that takes the fruits of `listed` (the ring, in order) in the
-   * order `added`, or null if none does.
+   * The count from 1 to 999 that removes the ring `listed` in the order `added`; null if none
+   * does.
    * @param {string[]} listed
    * @param {string[]} added
    */
@@ -97,8 +96,7 @@ const saladoriumReplay = (() => {
   }
 
   /**
-   * The words of a step after the first: the sentence, and the whole walk when the sentence
-   * says it in short form.
+   * A later step's words: its sentence, and the full walk when the sentence shortens it.
    * @param {Omit<Step, 'sentence' | 'walkInFull' | 'cue'>} step
    * @param {number} count
    */
@@ -124,9 +122,9 @@ const saladoriumReplay = (() => {
   }
 
   /**
-   * The replay of the run whose ring is `listed` and whose salad is `added`, or null when the
-   * output fixes none. A walk goes over every place while the count is at most twice the
-   * fruits left; a longer count goes round whole rounds at once first.
+   * The replay of the run with ring `listed` and salad `added`; null if the output fixes none.
+   * A walk visits every place while the count is at most twice the fruits left; a longer count
+   * first skips whole rounds at once.
    * @param {string[]} listed
    * @param {string[]} added
    * @returns {Replay | null}
@@ -160,8 +158,8 @@ const saladoriumReplay = (() => {
       /** @type {Counted[]} */
       const counted = [];
       const passed = new Set();
-      // The walk goes along the listing from the fruit after the last one taken, counting the
-      // fruits still in the ring and passing over those already in the salad.
+      // Walk the listing from the fruit after the last one taken: count the fruits still in the
+      // ring, pass over those in the salad.
       for (let at = listed.indexOf(from) + 1; counted.length < rest; ++at) {
         const name = listed[at % listed.length];
         if (taken.has(name)) passed.add(name);

@@ -1,10 +1,9 @@
-// The web page in a real browser, as visitors meet it: headless Chromium, driven by
-// puppeteer-core, on the site served from 127.0.0.1 (or opened as a file). Each case answers as
-// a visitor would (keys, paste, a phone's text input, buttons) and compares the conversation,
-// as the page shows it, with what the Linux program writes for the same answers (web/test/linux),
-// the echoed answers in their places; others check the keyboard path, what a screen reader is
-// given, accessibility rules, narrow screens, colours, the ring and its replay, loading and the
-// page's security policy.
+// The page in headless Chromium (driven by puppeteer-core), served from 127.0.0.1 or opened as a
+// file, tested as visitors meet it. Each case answers as a visitor would (keys, paste, a phone's
+// text input, buttons) and compares the conversation on the page, echoed answers in place, with
+// the Linux program's output for the same answers (web/test/linux); others cover the keyboard
+// path, what screen readers get, accessibility rules, narrow screens, colours, the ring and its
+// replay, loading, and the page's security policy.
 // Usage: node browser_test.mjs CASE --site DIR --programs DIR --chromium PATH --linux-transcripts DIR
 //        node browser_test.mjs --list
 import assert from 'node:assert/strict';

@@ -1,6 +1,6 @@
-// The page's logic without the page (web/conversation.js), in node alone: answers in, bytes and
-// echoes out; pastes split into lines; the answer field's label; the ring read from what the
-// program writes; the end of a run in words.
+// Tests web/conversation.js in node, without a browser: answers in, bytes and echoes out; pastes
+// split into lines; the answer field's label; the ring parsed from the output; the end of a run
+// in words.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';

@@ -1,7 +1,7 @@
-// The exercise's logic (web/exercise.js) in node alone, against the Linux program's own runs
-// (web/test/linux): the right pick at every turn is the fruit the program announced, each kind
-// of wrong pick is told as such and takes nothing, the places after the whole rounds of a long
-// count, the controls' names, and the end's summary.
+// Tests web/exercise.js in node against the Linux program's recorded runs (web/test/linux): the
+// right pick each turn is the fruit the program announced; each kind of wrong pick is reported as
+// such and takes nothing; the places after a long count's whole rounds; the controls' names; the
+// summary.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';

@@ -1,5 +1,4 @@
-// Reads the recorded runs of the Linux program in web/test/linux, which the node tests take as
-// the model answers.
+// Loads the Linux program's recorded runs from web/test/linux: the node tests' expected output.
 import { readFileSync } from 'node:fs';
 
 // The ring and the salad of the Linux run `name`, as its output gives them.

@@ -1,6 +1,6 @@
-// The replay's logic (web/replay.js) in node alone, against the Linux program's own runs
-// (web/test/linux): the count it reads back from the output, each step's walk and the words
-// that tell it, and the output that fixes no replay.
+// Tests web/replay.js in node against the Linux program's recorded runs (web/test/linux): the
+// count recovered from the output, each step's walk and its words, and output that fixes no
+// replay.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';

@@ -1,7 +1,6 @@
-// Takes the screenshots of the page, after a run with the answers apple and 3 typed as a
-// visitor would, in headless Chromium: on a desktop mid-replay (doc/web.png: the whole page, the
-// conversation and the ring at its sixth step), and on a phone after Watch the ring
-// (doc/web-phone.png: the ring at the same step).
+// Takes the page's screenshots in headless Chromium after a run answered apple and 3 as a
+// visitor types them: a desktop mid-replay (doc/web.png: the whole page, the conversation and
+// the ring at step 6) and a phone after Watch the ring (doc/web-phone.png: the ring at step 6).
 // Usage: node screenshot.mjs --site DIR --chromium PATH --out FILE --phone-out FILE
 import { parseArgs } from 'node:util';
 import puppeteer from 'puppeteer-core';

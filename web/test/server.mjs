@@ -1,7 +1,7 @@
-// A small static server for the tests: serves the site, and beside it the test builds of the
-// program, from 127.0.0.1 on a port of the system's choosing, until it is closed. A path in the
-// set `missing` is answered 404 Not Found for as long as it is there; a path in `aliases` is
-// answered with the file that it names (a test build in the program's place, saladorium.js).
+// A small static server for the tests: serves the site and, beside it, the program's test
+// builds, on 127.0.0.1 at a port the system picks, until closed. A path in the set `missing`
+// gets 404 Not Found while it is there; a path in `aliases` gets the file it maps to (a test
+// build in the program's place, saladorium.js).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
