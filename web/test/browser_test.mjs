@@ -1066,9 +1066,10 @@ const checks = {
     },
   },
   // After Watch the ring, the drawing and its controls are on the screen together, wherever
-  // the replay stands (the sentence below them grows, the controls stay): on phones, and on
-  // a laptop zoomed to 150 %.
+  // the replay stands (the sentence below them grows, the controls stay): on phones, on a
+  // laptop zoomed to 150 %, and on a desktop with the legend beside them.
   ...Object.fromEntries([
+    ['desktop_1280', { width: 1280, height: 800 }, ['#ring-drawing', '#step', '#copy-link', '#legend']],
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
     ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
