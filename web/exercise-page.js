@@ -16,7 +16,7 @@
 
   const $ = (id) => document.getElementById(id);
 
-  let page = null;  // page.js's hooks: start, loadProgram, goTo, stop, reopen
+  let page = null;  // page.js's hooks: start, loadProgram, goTo, stop, reopen, layOut
   let offered = null;  // the replay on the page: { listed, replay, places }
   let exercise = null;  // the exercise under way, or null
   let focused = null;  // the fruit whose control Tab reaches
@@ -45,10 +45,15 @@
   // ---- The ring as controls ----
 
   const places = () => offered.places;
+  const touch = window.matchMedia('(pointer: coarse)');
+  // Units between the ring's rows, each fruit's target as high.
+  let rows = 28;
 
   // Makes each fruit of the ring a control that takes a pick, with one of them (`focused`)
-  // reached by Tab; or, with `on` false, a drawing again.
-  function controls(on) {
+  // reached by Tab; or, with `on` false, a drawing again. With `tall`, on a touch screen, the
+  // ring is laid out with rows high enough for a finger.
+  function controls(on, tall = false) {
+    rows = page.layOut(on && tall && touch.matches);
     for (const [name, place] of places()) {
       if (on) {
         place.setAttribute('role', 'button');
@@ -61,9 +66,9 @@
           const right = place.querySelector('.name').getAttribute('text-anchor') === 'start';
           hit.setAttribute('class', 'hit');
           hit.setAttribute('x', String(right ? x - 16 : x - 134));
-          hit.setAttribute('y', String(y - 14));
+          hit.setAttribute('y', String(y - rows / 2));
           hit.setAttribute('width', '150');
-          hit.setAttribute('height', '28');
+          hit.setAttribute('height', String(rows));
           place.prepend(hit);
         }
       } else {
@@ -180,9 +185,12 @@
   function begin(guess) {
     predict(exercise, guess);
     $('guess').hidden = true;
+    controls(true, true);
     draw();
     say(guess === null ? 'No guess. Pick the fruit that goes into the salad next.' :
       `Your guess: ${guess}. Pick the fruit that goes into the salad next.`);
+    // A ring grown for a finger starts at the screen's top, the feedback under it.
+    if (rows > 28) $('ring-drawing').scrollIntoView();
     focusFruit(focused);
   }
 

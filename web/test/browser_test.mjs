@@ -1713,7 +1713,8 @@ const checks = {
       assert.equal(new Set(Object.values(lines)).size, 3, JSON.stringify(lines));
     },
   },
-  // On a phone at 360x740: the ring and the feedback on screen together at each pick, and axe
+  // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
+  // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
   // clean mid-exercise and at its end, as on a desktop.
   ...Object.fromEntries([['desktop', undefined], ['phone', phone]].map(([name, viewport]) => [
     `exercise_${name}`, {
@@ -1726,6 +1727,13 @@ const checks = {
         if (viewport) {
           assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
           assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+          const small = await t.page.$$eval('#ring-fruits .fruit', (places) => places.filter((place) => {
+            const box = place.querySelector('.hit').getBoundingClientRect();
+            const own = [box.top + 1, box.bottom - 1].every((y) =>
+              document.elementFromPoint(box.left + box.width / 2, y)?.closest('.fruit') === place);
+            return box.width < 44 || box.height < 44 || !own;
+          }).map((place) => place.dataset.name));
+          assert.deepEqual(small, [], 'targets under 44x44 CSS pixels');
           await checkFits(t.page);
         }
         await checkAccessibilityRules(t.page);
