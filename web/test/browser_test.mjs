@@ -1692,12 +1692,22 @@ const checks = {
                        ['3 (this run)']);
     },
   },
-  // Under forced colours: every text of the page and the drawing at 4.5:1 mid-exercise, and
-  // the found, shown and wrong marks told apart by their lines, not colour alone.
-  exercise_forced_colours: {
+  // Under forced colours, and in the dark scheme at 200 % zoom (a 1280x800 window): every text
+  // of the page and the drawing at 4.5:1 mid-exercise, the found, shown and wrong marks told
+  // apart by their lines, not colour alone, and axe clean there.
+  ...Object.fromEntries([
+    ['forced_colours', undefined, [{ name: 'forced-colors', value: 'active' }]],
+    ['dark_zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 },
+     [{ name: 'prefers-color-scheme', value: 'dark' }]],
+  ].map(([name, viewport, features]) => [`exercise_${name}`, {
+    viewport,
     run: async (t) => {
-      await emulateMedia(t.page, [{ name: 'forced-colors', value: 'active' }]);
+      await emulateMedia(t.page, features);
       await reduceMotion(t.page);
+      for (const { name: feature, value } of features) {
+        const query = `(${feature}: ${value})`;
+        assert.ok(await t.page.evaluate((q) => matchMedia(q).matches, query), `not ${query}`);
+      }
       await openExercise(t.page, 'apple', '3');
       await pickByClick(t.page, 'ORANGE');
       await pickByClick(t.page, 'MANGO');
@@ -1711,8 +1721,9 @@ const checks = {
         return [name, `${dot.strokeDasharray} ${dot.strokeWidth}`];
       })));
       assert.equal(new Set(Object.values(lines)).size, 3, JSON.stringify(lines));
+      await checkAccessibilityRules(t.page);
     },
-  },
+  }])),
   // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
   // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
   // clean mid-exercise and at its end, as on a desktop.
