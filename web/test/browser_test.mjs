@@ -1069,7 +1069,8 @@ const checks = {
   // the replay stands (the sentence below them grows, the controls stay): on phones, on a
   // laptop zoomed to 150 %, and on a desktop with the legend beside them.
   ...Object.fromEntries([
-    ['desktop_1280', { width: 1280, height: 800 }, ['#ring-drawing', '#step', '#copy-link', '#legend']],
+    ['desktop_1280', { width: 1280, height: 800 },
+     ['#ring-drawing', '#step', '#copy-link', '#legend']],
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
     ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
@@ -1738,12 +1739,14 @@ const checks = {
         if (viewport) {
           assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
           assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
-          const small = await t.page.$$eval('#ring-fruits .fruit', (places) => places.filter((place) => {
-            const box = place.querySelector('.hit').getBoundingClientRect();
-            const own = [box.top + 1, box.bottom - 1].every((y) =>
-              document.elementFromPoint(box.left + box.width / 2, y)?.closest('.fruit') === place);
-            return box.width < 44 || box.height < 44 || !own;
-          }).map((place) => place.dataset.name));
+          const small = await t.page.$$eval('#ring-fruits .fruit', (places) => places
+            .filter((place) => {
+              const box = place.querySelector('.hit').getBoundingClientRect();
+              const x = box.left + box.width / 2;
+              const own = [box.top + 1, box.bottom - 1].every((y) =>
+                document.elementFromPoint(x, y)?.closest('.fruit') === place);
+              return box.width < 44 || box.height < 44 || !own;
+            }).map((place) => place.dataset.name));
           assert.deepEqual(small, [], 'targets under 44x44 CSS pixels');
           await checkFits(t.page);
         }
