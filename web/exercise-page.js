@@ -19,7 +19,7 @@
   const $ = (id) => document.getElementById(id);
 
   /** @type {PageHooks | null} */
-  let page = null;  // page.js's hooks: start, loadProgram, goTo, stop, reopen
+  let page = null;  // page.js's hooks: start, loadProgram, goTo, stop, reopen, layOut
   /** @type {OfferedReplay | null} */
   let offered = null;  // the replay on the page: { listed, replay, places }
   /** @type {Exercise | null} */
@@ -50,10 +50,15 @@
   // ---- The ring as controls ----
 
   const places = () => offered.places;
+  const touch = window.matchMedia('(pointer: coarse)');
+  // Units between the ring's rows, each fruit's target as high.
+  let rows = 28;
 
   // Turns each fruit into a control that takes a pick, `focused` being the one Tab reaches
-  // (roving tabindex); with `on` false, back into a drawing.
-  function controls(on) {
+  // (roving tabindex); with `on` false, back into a drawing. With `tall`, on a touch screen,
+  // the rows are laid out high enough for a finger.
+  function controls(on, tall = false) {
+    rows = page.layOut(on && tall && touch.matches);
     for (const [name, place] of places()) {
       if (on) {
         place.setAttribute('role', 'button');
@@ -66,9 +71,9 @@
           const right = place.querySelector('.name').getAttribute('text-anchor') === 'start';
           hit.setAttribute('class', 'hit');
           hit.setAttribute('x', String(right ? x - 16 : x - 134));
-          hit.setAttribute('y', String(y - 14));
+          hit.setAttribute('y', String(y - rows / 2));
           hit.setAttribute('width', '150');
-          hit.setAttribute('height', '28');
+          hit.setAttribute('height', String(rows));
           place.prepend(hit);
         }
       } else {
@@ -184,9 +189,12 @@
   function begin(guess) {
     predict(exercise, guess);
     $('guess').hidden = true;
+    controls(true, true);
     draw();
     say(guess === null ? 'No guess. Pick the fruit that goes into the salad next.' :
       `Your guess: ${guess}. Pick the fruit that goes into the salad next.`);
+    // A ring grown for a finger starts at the screen's top, the feedback under it.
+    if (rows > 28) $('ring-drawing').scrollIntoView();
     focusFruit(focused);
   }
 

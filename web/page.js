@@ -246,7 +246,8 @@
 
   const places = new Map();  // each fruit's drawing, by name
   const ringOrder = [];  // the fruits' names in ring order, as the program listed them
-  const rowHeight = 28;
+  // Units between rows: more while a learner picks on a touch screen.
+  let rowHeight = 28;
   const drawingWidth = 360;
   const top = 44;
 
@@ -326,6 +327,22 @@
       }
     });
     return `${d} Z`;
+  }
+
+  // Lays the ring out with `rows` units between its rows: its fruits drawn afresh in their
+  // new places, the drawing as tall as they need, its lap counter under them.
+  function layOut(rows) {
+    if (rows === rowHeight) return;
+    rowHeight = rows;
+    const size = ringOrder.length;
+    ringOrder.forEach((name, i) => {
+      places.get(name).replaceChildren(...fruitPlace(name, i, size).childNodes);
+    });
+    const bottom = placeOf(Math.ceil(size / 2) - 1, size).y;
+    $('ring-drawing').setAttribute('viewBox', `0 0 ${drawingWidth} ${bottom + 64}`);
+    $('ring-drawing').querySelectorAll('.direction')[1].setAttribute('d',
+      `M185,${bottom + 24} L175,${bottom + 30} L185,${bottom + 36}`);
+    $('laps').setAttribute('y', bottom + 54);
   }
 
   // Clears the ring and returns a reader that redraws it from the output: the listed fruits in
@@ -783,6 +800,14 @@
       stopPlaying();
     },
     reopen: () => offerReplay(player.replay),
+    // The ring laid out for picks by touch (`touch`: each fruit's row a target 44 CSS pixels
+    // high) or as the replay draws it; the units between its rows.
+    layOut: (touch) => {
+      $('stage').classList.toggle('tall', touch);
+      const wide = $('ring-drawing').getBoundingClientRect().width;
+      layOut(touch ? Math.max(28, Math.ceil((44 * drawingWidth) / wide)) : 28);
+      return rowHeight;
+    },
   });
   if (!startFromLink()) start();
 })();

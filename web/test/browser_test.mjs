@@ -1065,9 +1065,11 @@ const checks = {
     },
   },
   // After Watch the ring, the drawing and its controls are on the screen together, wherever
-  // the replay stands (the sentence below them grows, the controls stay): on phones, and on
-  // a laptop zoomed to 150 %.
+  // the replay stands (the sentence below them grows, the controls stay): on phones, on a
+  // laptop zoomed to 150 %, and on a desktop with the legend beside them.
   ...Object.fromEntries([
+    ['desktop_1280', { width: 1280, height: 800 },
+     ['#ring-drawing', '#step', '#copy-link', '#legend']],
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
     ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
@@ -1690,12 +1692,22 @@ const checks = {
                        ['3 (this run)']);
     },
   },
-  // Under forced colours: every text of the page and the drawing at 4.5:1 mid-exercise, and
-  // the found, shown and wrong marks told apart by their lines, not colour alone.
-  exercise_forced_colours: {
+  // Under forced colours, and in the dark scheme at 200 % zoom (a 1280x800 window): every text
+  // of the page and the drawing at 4.5:1 mid-exercise, the found, shown and wrong marks told
+  // apart by their lines, not colour alone, and axe clean there.
+  ...Object.fromEntries([
+    ['forced_colours', undefined, [{ name: 'forced-colors', value: 'active' }]],
+    ['dark_zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 },
+     [{ name: 'prefers-color-scheme', value: 'dark' }]],
+  ].map(([name, viewport, features]) => [`exercise_${name}`, {
+    viewport,
     run: async (t) => {
-      await emulateMedia(t.page, [{ name: 'forced-colors', value: 'active' }]);
+      await emulateMedia(t.page, features);
       await reduceMotion(t.page);
+      for (const { name: feature, value } of features) {
+        const query = `(${feature}: ${value})`;
+        assert.ok(await t.page.evaluate((q) => matchMedia(q).matches, query), `not ${query}`);
+      }
       await openExercise(t.page, 'apple', '3');
       await pickByClick(t.page, 'ORANGE');
       await pickByClick(t.page, 'MANGO');
@@ -1709,9 +1721,11 @@ const checks = {
         return [name, `${dot.strokeDasharray} ${dot.strokeWidth}`];
       })));
       assert.equal(new Set(Object.values(lines)).size, 3, JSON.stringify(lines));
+      await checkAccessibilityRules(t.page);
     },
-  },
-  // On a phone at 360x740: the ring and the feedback on screen together at each pick, and axe
+  }])),
+  // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
+  // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
   // clean mid-exercise and at its end, as on a desktop.
   ...Object.fromEntries([['desktop', undefined], ['phone', phone]].map(([name, viewport]) => [
     `exercise_${name}`, {
@@ -1724,6 +1738,15 @@ const checks = {
         if (viewport) {
           assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
           assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+          const small = await t.page.$$eval('#ring-fruits .fruit', (places) => places
+            .filter((place) => {
+              const box = place.querySelector('.hit').getBoundingClientRect();
+              const x = box.left + box.width / 2;
+              const own = [box.top + 1, box.bottom - 1].every((y) =>
+                document.elementFromPoint(x, y)?.closest('.fruit') === place);
+              return box.width < 44 || box.height < 44 || !own;
+            }).map((place) => place.dataset.name));
+          assert.deepEqual(small, [], 'targets under 44x44 CSS pixels');
           await checkFits(t.page);
         }
         await checkAccessibilityRules(t.page);
