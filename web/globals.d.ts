@@ -39,6 +39,8 @@ interface PageHooks {
   goTo(n: number, walk: boolean): void;
   stop(): void;
   reopen(): void;
+  /** Lays the ring out for a finger (`touch`) or as drawn; answers the units between rows. */
+  layOut(touch: boolean): number;
 }
 
 /** A replay offered on the page: the ring as listed, its steps, and each fruit's drawing. */

@@ -342,7 +342,7 @@
     $('ring-drawing').setAttribute('viewBox', `0 0 ${drawingWidth} ${bottom + 64}`);
     $('ring-drawing').querySelectorAll('.direction')[1].setAttribute('d',
       `M185,${bottom + 24} L175,${bottom + 30} L185,${bottom + 36}`);
-    $('laps').setAttribute('y', bottom + 54);
+    $('laps').setAttribute('y', String(bottom + 54));
   }
 
   // Clears the ring and returns a reader that redraws it from the output: the listed fruits in
