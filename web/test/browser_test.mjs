@@ -945,15 +945,30 @@ const checks = {
       t.errors.length = 0;  // the page served as a script is a syntax error, as it should be
     },
   },
-  // Stop pressed while the program loads, and then the load fails: one end, not two.
+  // Stop pressed while the program loads, and then the load fails: one end, not two. The
+  // server holds the program's script until Stop has ended the run; the page is checked once
+  // the failure has been handled, the server asked why (the page's fetch, wrapped, settles
+  // before the page's own code after it runs).
   stop_while_loading: {
     missing: ['/saladorium.js'],
-    network: { download: 64 * 1024, upload: 64 * 1024, latency: 800 },
+    held: ['/saladorium.js'],
     run: async (t) => {
-      await t.page.waitForSelector('#stop');
       await t.page.click('#stop');
       await waitForEnd(t.page);
-      await new Promise((resolve) => setTimeout(resolve, 3000));
+      await t.page.evaluate(() => {
+        const { fetch } = window;
+        window.fetch = (...request) => {
+          const answer = fetch(...request);
+          answer.then(() => {
+            window.asked = true;
+          }, () => {
+            window.asked = true;
+          });
+          return answer;
+        };
+      });
+      t.letGo();
+      await t.page.waitForFunction(() => window.asked === true);
       assert.deepEqual(await t.page.evaluate(() => ({
         ended: !document.getElementById('ended').hidden,
         failed: !document.getElementById('failed').hidden,
@@ -1787,7 +1802,14 @@ async function runCase(name, options) {
   const folder = c.fromFile ? mkdtempSync(join(tmpdir(), 'saladorium-site-')) : null;
   if (folder !== null) cpSync(options.site, folder, { recursive: true });
   const aliases = c.program ? { '/saladorium.js': `/${c.program}.js` } : { ...c.aliases };
-  const { server, origin } = await serve([options.site, options.programs], missing, aliases);
+  // The paths that the case holds unanswered until it lets them go.
+  let letGo;
+  const released = new Promise((resolve) => {
+    letGo = resolve;
+  });
+  const held = new Map((c.held ?? []).map((path) => [path, released]));
+  const { server, origin } = await serve([options.site, options.programs], missing, aliases,
+                                         held);
   const browser = await puppeteer.launch({
     executablePath: options.chromium,
     headless: true,
@@ -1806,9 +1828,11 @@ async function runCase(name, options) {
     });
     const url = folder !== null ? pathToFileURL(join(folder, 'index.html')).href : `${origin}/`;
     await page.goto(url + (c.query ?? ''), { waitUntil: 'domcontentloaded' });
-    await c.run({ page, missing, aliases, errors, linuxFolder: options['linux-transcripts'] });
+    await c.run({ page, missing, aliases, letGo, errors,
+                  linuxFolder: options['linux-transcripts'] });
     assert.deepEqual(errors, []);
   } finally {
+    letGo();
     await browser.close();
     server.close();
     if (folder !== null) rmSync(folder, { recursive: true });
