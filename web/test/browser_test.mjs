@@ -1403,6 +1403,15 @@ const checks = {
       },
       fresh: true,
     },
+    // Stop is there while a run is: a new run, stopped at once, ends as Ctrl-C ends it.
+    stop: {
+      press: async (page) => {
+        await page.click('#again');
+        await page.click('#stop');
+      },
+      fresh: true,
+      status: '130',
+    },
   }).map(([name, row]) => [`interrupt_${name}`, {
     run: async (t) => {
       await answer(t.page, 'date', '999');
@@ -1414,6 +1423,9 @@ const checks = {
       if (row.pause) {
         assert.equal(await t.page.$eval('#play', (button) => button.textContent), 'Pause');
         await t.page.click('#play');
+      }
+      if (row.status !== undefined) {
+        assert.equal(await t.page.evaluate(() => document.body.dataset.status), row.status);
       }
       const settled = await ringState(t.page);
       if (row.fresh) {
