@@ -413,6 +413,14 @@ const ringState = (page) => page.evaluate(() => {
 // A state without what says how it was reached (what the live region said last).
 const drawn = ({ said, ...rest }) => rest;
 
+// From now on, keeps each text that the live region saying the steps is given, in window.said.
+const recordSaid = (page) => page.evaluate(() => {
+  const spoken = document.getElementById('step-said');
+  window.said = [];
+  new MutationObserver(() => window.said.push(spoken.textContent))
+    .observe(spoken, { childList: true, characterData: true, subtree: true });
+});
+
 // Answers with `fruit` and `count` as typed, and waits for the end of the run.
 async function answer(page, fruit, count) {
   await waitForCount(page, firstPrompt);
@@ -1213,12 +1221,7 @@ const checks = {
       const play = () => t.page.$eval('#play', (button) =>
         [button.textContent, button.getAttribute('aria-pressed')]);
       assert.deepEqual(await play(), ['Play', null]);
-      await t.page.evaluate(() => {
-        window.said = [];
-        new MutationObserver(() => window.said.push(document.getElementById('step-said')
-          .textContent)).observe(document.getElementById('step-said'),
-                                 { childList: true, characterData: true, subtree: true });
-      });
+      await recordSaid(t.page);
       await t.page.click('#play');
       assert.deepEqual(await play(), ['Pause', null]);
       await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -1239,12 +1242,7 @@ const checks = {
   replay_said_once: {
     run: async (t) => {
       await answer(t.page, 'apple', '3');
-      await t.page.evaluate(() => {
-        window.said = [];
-        new MutationObserver(() => window.said.push(document.getElementById('step-said')
-          .textContent)).observe(document.getElementById('step-said'),
-                                 { childList: true, characterData: true, subtree: true });
-      });
+      await recordSaid(t.page);
       await t.page.click('#step');
       await t.page.click('#step');
       await new Promise((resolve) => setTimeout(resolve, 2500));
