@@ -954,9 +954,9 @@ const checks = {
     },
   },
   // Stop pressed while the program loads, and then the load fails: one end, not two. The
-  // server holds the program's script until Stop has ended the run; the page is checked once
-  // the failure has been handled, the server asked why (the page's fetch, wrapped, settles
-  // before the page's own code after it runs).
+  // server holds the program's script until Stop has ended the run. The page is checked once it
+  // has asked the server why the load failed and had the answer: a wrapper of fetch marks the
+  // answer, and the page's code awaiting it runs in the same turn, before the check can.
   stop_while_loading: {
     missing: ['/saladorium.js'],
     held: ['/saladorium.js'],
