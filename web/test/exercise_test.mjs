@@ -60,15 +60,12 @@ test('at each turn the fruit the program announced is right, and any other fruit
   }
 });
 
-// Whether `sentence` names each of `names` (fruits and numbers), as whole words, in this order.
-function namesInOrder(sentence, names) {
-  const words = names.map((name) => `\\b${name}\\b`).join('[^]*');
-  return new RegExp(words).test(sentence);
-}
+// The fruits and numbers that `sentence` names, in order (one round as "once").
+const namedIn = (sentence) => sentence.match(/\b([A-Z]{2,}|\d+|once)\b/g) ?? [];
 
-// Each kind of wrong pick, from the run itself, and what its sentence must name, in order: the
+// Each kind of wrong pick, from the run itself, and all that its sentence names, in order: the
 // fruit picked, or the one counted from and the right start; the places on, the fruit counted
-// from, the count and, for a long count, the fruits left, its whole rounds and what is left.
+// from, the count and, for a long count alone, the fruits left, its whole rounds and the rest.
 test('a wrong pick is told in one sentence of its kind', () => {
   const rows = [
     { run: 'apple_3', pick: 'APPLE', kind: 'taken', names: ['APPLE'] },
@@ -96,7 +93,7 @@ test('a wrong pick is told in one sentence of its kind', () => {
     const where = `${row.run} after ${row.turns ?? 0}, ${row.pick}`;
     const verdict = exercise.pick(started, row.pick);
     assert.equal(verdict.kind, row.kind, where);
-    assert.ok(namesInOrder(verdict.sentence, row.names), `${where}: ${verdict.sentence}`);
+    assert.deepEqual(namedIn(verdict.sentence), row.names.map(String), where);
     // The turn stays, and a right pick after a wrong one is found, not at the first try.
     assert.equal(exercise.pick(started, added[started.turn]).kind, 'right', where);
     assert.deepEqual(plain([started.found.length, started.foundLater]),
