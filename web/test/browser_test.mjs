@@ -412,6 +412,14 @@ const ringState = (page) => page.evaluate(() => {
 // A state without what says how it was reached (what the live region said last).
 const drawn = ({ said, ...rest }) => rest;
 
+// From now on, keeps each text that the live region saying the steps is given, in window.said.
+const recordSaid = (page) => page.evaluate(() => {
+  const spoken = document.getElementById('step-said');
+  window.said = [];
+  new MutationObserver(() => window.said.push(spoken.textContent))
+    .observe(spoken, { childList: true, characterData: true, subtree: true });
+});
+
 // Answers with `fruit` and `count` as typed, and waits for the end of the run.
 async function answer(page, fruit, count) {
   await waitForCount(page, firstPrompt);
@@ -944,15 +952,30 @@ const checks = {
       t.errors.length = 0;  // the page served as a script is a syntax error, as it should be
     },
   },
-  // Stop pressed while the program loads, and then the load fails: one end, not two.
+  // Stop pressed while the program loads, and then the load fails: one end, not two. The
+  // server holds the program's script until Stop has ended the run. The page is checked once it
+  // has asked the server why the load failed and had the answer: a wrapper of fetch marks the
+  // answer, and the page's code awaiting it runs in the same turn, before the check can.
   stop_while_loading: {
     missing: ['/saladorium.js'],
-    network: { download: 64 * 1024, upload: 64 * 1024, latency: 800 },
+    held: ['/saladorium.js'],
     run: async (t) => {
-      await t.page.waitForSelector('#stop');
       await t.page.click('#stop');
       await waitForEnd(t.page);
-      await new Promise((resolve) => setTimeout(resolve, 3000));
+      await t.page.evaluate(() => {
+        const { fetch } = window;
+        window.fetch = (...request) => {
+          const answer = fetch(...request);
+          answer.then(() => {
+            window.asked = true;
+          }, () => {
+            window.asked = true;
+          });
+          return answer;
+        };
+      });
+      t.letGo();
+      await t.page.waitForFunction(() => window.asked === true);
       assert.deepEqual(await t.page.evaluate(() => ({
         ended: !document.getElementById('ended').hidden,
         failed: !document.getElementById('failed').hidden,
@@ -1199,12 +1222,7 @@ const checks = {
       const play = () => t.page.$eval('#play', (button) =>
         [button.textContent, button.getAttribute('aria-pressed')]);
       assert.deepEqual(await play(), ['Play', null]);
-      await t.page.evaluate(() => {
-        window.said = [];
-        new MutationObserver(() => window.said.push(document.getElementById('step-said')
-          .textContent)).observe(document.getElementById('step-said'),
-                                 { childList: true, characterData: true, subtree: true });
-      });
+      await recordSaid(t.page);
       await t.page.click('#play');
       assert.deepEqual(await play(), ['Pause', null]);
       await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -1225,12 +1243,7 @@ const checks = {
   replay_said_once: {
     run: async (t) => {
       await answer(t.page, 'apple', '3');
-      await t.page.evaluate(() => {
-        window.said = [];
-        new MutationObserver(() => window.said.push(document.getElementById('step-said')
-          .textContent)).observe(document.getElementById('step-said'),
-                                 { childList: true, characterData: true, subtree: true });
-      });
+      await recordSaid(t.page);
       await t.page.click('#step');
       await t.page.click('#step');
       await new Promise((resolve) => setTimeout(resolve, 2500));
@@ -1389,6 +1402,15 @@ const checks = {
       },
       fresh: true,
     },
+    // Stop is there while a run is: a new run, stopped at once, ends as Ctrl-C ends it.
+    stop: {
+      press: async (page) => {
+        await page.click('#again');
+        await page.click('#stop');
+      },
+      fresh: true,
+      status: '130',
+    },
   }).map(([name, row]) => [`interrupt_${name}`, {
     run: async (t) => {
       await answer(t.page, 'date', '999');
@@ -1400,6 +1422,9 @@ const checks = {
       if (row.pause) {
         assert.equal(await t.page.$eval('#play', (button) => button.textContent), 'Pause');
         await t.page.click('#play');
+      }
+      if (row.status !== undefined) {
+        assert.equal(await t.page.evaluate(() => document.body.dataset.status), row.status);
       }
       const settled = await ringState(t.page);
       if (row.fresh) {
@@ -1809,7 +1834,14 @@ async function runCase(name, options) {
   const folder = c.fromFile ? mkdtempSync(join(tmpdir(), 'saladorium-site-')) : null;
   if (folder !== null) cpSync(options.site, folder, { recursive: true });
   const aliases = c.program ? { '/saladorium.js': `/${c.program}.js` } : { ...c.aliases };
-  const { server, origin } = await serve([options.site, options.programs], missing, aliases);
+  // The paths that the case holds unanswered until it lets them go.
+  let letGo;
+  const released = new Promise((resolve) => {
+    letGo = resolve;
+  });
+  const held = new Map((c.held ?? []).map((path) => [path, released]));
+  const { server, origin } = await serve([options.site, options.programs], missing, aliases,
+                                         held);
   const browser = await puppeteer.launch({
     executablePath: options.chromium,
     headless: true,
@@ -1828,9 +1860,11 @@ async function runCase(name, options) {
     });
     const url = folder !== null ? pathToFileURL(join(folder, 'index.html')).href : `${origin}/`;
     await page.goto(url + (c.query ?? ''), { waitUntil: 'domcontentloaded' });
-    await c.run({ page, missing, aliases, errors, linuxFolder: options['linux-transcripts'] });
+    await c.run({ page, missing, aliases, letGo, errors,
+                  linuxFolder: options['linux-transcripts'] });
     assert.deepEqual(errors, []);
   } finally {
+    letGo();
     await browser.close();
     server.close();
     if (folder !== null) rmSync(folder, { recursive: true });

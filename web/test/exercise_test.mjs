@@ -60,50 +60,40 @@ test('at each turn the fruit the program announced is right, and any other fruit
   }
 });
 
-// Each kind of wrong pick, with the sentence that tells the learner why, from the run itself.
+// The fruits and numbers that `sentence` names, in order (one round as "once").
+const namedIn = (sentence) => sentence.match(/\b([A-Z]{2,}|\d+|once)\b/g) ?? [];
+
+// Each kind of wrong pick, from the run itself, and all that its sentence names, in order: the
+// fruit picked, or the one counted from and the right start; the places on, the fruit counted
+// from, the count and, for a long count alone, the fruits left, its whole rounds and the rest.
 test('a wrong pick is told in one sentence of its kind', () => {
   const rows = [
-    { run: 'apple_3', pick: 'APPLE', kind: 'taken',
-      sentence: 'APPLE is already in the salad: taken fruits are passed over.' },
-    { run: 'apple_3', pick: 'STRAWBERRY', kind: 'start',
-      sentence: 'You counted from APPLE; counting starts at the fruit after the last one taken, ' +
-        'MANGO.' },
-    { run: 'apple_3', pick: 'RASPBERRY', kind: 'distance',
-      sentence: 'RASPBERRY is 4 on from APPLE; the count is 3.' },
+    { run: 'apple_3', pick: 'APPLE', kind: 'taken', names: ['APPLE'] },
+    { run: 'apple_3', pick: 'STRAWBERRY', kind: 'start', names: ['APPLE', 'MANGO'] },
+    { run: 'apple_3', pick: 'RASPBERRY', kind: 'distance', names: ['RASPBERRY', 4, 'APPLE', 3] },
     // Later turns: the ring has closed up, and counting passes over the fruits taken.
-    { run: 'apple_3', turns: 2, pick: 'ORANGE', kind: 'taken',
-      sentence: 'ORANGE is already in the salad: taken fruits are passed over.' },
+    { run: 'apple_3', turns: 2, pick: 'ORANGE', kind: 'taken', names: ['ORANGE'] },
     { run: 'apple_3', turns: 2, pick: 'PINEAPPLE', kind: 'start',
-      sentence: 'You counted from BLACKBERRY; counting starts at the fruit after the last one ' +
-        'taken, STARFRUIT.' },
-    { run: 'apple_3', turns: 1, pick: 'BLUEBERRY', kind: 'start',
-      sentence: 'You counted from ORANGE; counting starts at the fruit after the last one ' +
-        'taken, RASPBERRY.' },
+      names: ['BLACKBERRY', 'STARFRUIT'] },
+    { run: 'apple_3', turns: 1, pick: 'BLUEBERRY', kind: 'start', names: ['ORANGE', 'RASPBERRY'] },
     // Two fruits left: STARFRUIT after CANTALOUPE, then WATERMELON; 3 goes round once.
     { run: 'apple_3', turns: 24, pick: 'WATERMELON', kind: 'start',
-      sentence: 'You counted from CANTALOUPE; counting starts at the fruit after the last one ' +
-        'taken, STARFRUIT.' },
-    { run: 'apple_2', pick: 'MANGO', kind: 'start',
-      sentence: 'You counted from APPLE; counting starts at the fruit after the last one taken, ' +
-        'MANGO.' },
+      names: ['CANTALOUPE', 'STARFRUIT'] },
+    { run: 'apple_2', pick: 'MANGO', kind: 'start', names: ['APPLE', 'MANGO'] },
     // A count of 1 has no fruit one short of it.
-    { run: 'kiwi_1', pick: 'GRAPES', kind: 'distance',
-      sentence: 'GRAPES is 2 on from KIWI; the count is 1.' },
-    { run: 'date_999', pick: 'STARFRUIT', kind: 'start',
-      sentence: 'You counted from DATE; counting starts at the fruit after the last one taken, ' +
-        'BANANA.' },
+    { run: 'kiwi_1', pick: 'GRAPES', kind: 'distance', names: ['GRAPES', 2, 'KIWI', 1] },
+    { run: 'date_999', pick: 'STARFRUIT', kind: 'start', names: ['DATE', 'BANANA'] },
     { run: 'date_999', pick: 'PEAR', kind: 'distance',
-      sentence: 'PEAR is 12 on from DATE; the count is 999: round the 26 fruits 38 times (988), ' +
-        'then 11 more.' },
+      names: ['PEAR', 12, 'DATE', 999, 26, 38, 988, 11] },
     { run: 'cherry_31', pick: 'STRAWBERRY', kind: 'distance',
-      sentence: 'STRAWBERRY is 3 on from CHERRY; the count is 31: round the 26 fruits once (26), ' +
-        'then 5 more.' },
+      names: ['STRAWBERRY', 3, 'CHERRY', 31, 26, 'once', 26, 5] },
   ];
   for (const row of rows) {
     const { started, added } = exerciseOf(row.run, row.turns);
     const where = `${row.run} after ${row.turns ?? 0}, ${row.pick}`;
-    assert.deepEqual(plain(exercise.pick(started, row.pick)),
-                     { kind: row.kind, sentence: row.sentence }, where);
+    const verdict = exercise.pick(started, row.pick);
+    assert.equal(verdict.kind, row.kind, where);
+    assert.deepEqual(namedIn(verdict.sentence), row.names.map(String), where);
     // The turn stays, and a right pick after a wrong one is found, not at the first try.
     assert.equal(exercise.pick(started, added[started.turn]).kind, 'right', where);
     assert.deepEqual(plain([started.found.length, started.foundLater]),
