@@ -42,11 +42,13 @@ error fault_error(platform::fault_kind kind) {
 
 // Appends `value` to the report in `out`, in `base` (10 or 16, lower-case digits). Written
 // by hand: std::to_chars brings tables that would grow the web page's program for a report
-// that only a confined build can give.
-void append_number(char* out, std::size_t size, std::size_t& length, long value, unsigned base) {
+// that only a confined build can give. long long holds both a call's number and an
+// architecture's on every target, where long is 32 bits wide on some.
+void append_number(char* out, std::size_t size, std::size_t& length, long long value,
+                   unsigned base) {
   if (value < 0) append(out, size, length, "-");
-  unsigned long rest =
-      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  unsigned long long rest = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                      : static_cast<unsigned long long>(value);
   std::array<char, 24> digits{};
   std::size_t first = digits.size();
   do {

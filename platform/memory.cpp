@@ -2,6 +2,7 @@
 #include "platform/memory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -127,9 +128,13 @@ void write_now(standard_stream stream, const char* data, std::size_t size) {
   memory.written[static_cast<std::size_t>(stream)].append(data, size);
 }
 
-// No process to end: a test that gets here has gone wrong.
-void end_now(int /*status*/) {
-  std::abort();
+// Ends the test's process with `status`, first copying what went to standard error onto the
+// process's own, so that a death test sees the report.
+void end_now(int status) {
+  const std::string& error = memory.written[static_cast<std::size_t>(standard_stream::error)];
+  std::fwrite(error.data(), 1, error.size(), stderr);
+  std::fflush(stderr);
+  std::_Exit(status);
 }
 
 }  // namespace platform

@@ -54,6 +54,26 @@ TEST(run, ConfinedBeforeReadingOrRunsOnWithout) {
   }
 }
 
+// A forbidden call's report names the call, and in hexadecimal the architecture whose numbers
+// it used where that is another's: a 64-bit one too, whose number does not fit a 32-bit long.
+TEST(run, ForbiddenCallNamedInReport) {
+  struct call_case {
+    long call;
+    std::uint32_t architecture;
+    const char* named;
+  };
+  for (const call_case c :
+       {call_case{257, 0, "forbidden system call 257"},
+        call_case{20, 0x40000003, "forbidden system call 20 of architecture 0x40000003"},
+        call_case{59, 0xc000003e, "forbidden system call 59 of architecture 0xc000003e"}}) {
+    testing::reset_memory_platform();
+    ASSERT_EQ(run_apple_3(), 0);  // leaves the run's fault handler with the platform
+    const platform::fault what{platform::fault_kind::forbidden_call, c.call, c.architecture};
+    EXPECT_EXIT(memory.fault_handler(what), ::testing::ExitedWithCode(1),
+                std::string("raised PROGRAM_ERROR : ") + c.named + "\n");
+  }
+}
+
 // Where the fault handlers get no stack of their own, the run goes on.
 TEST(run, RefusedFaultStackRunsOn) {
   testing::reset_memory_platform();
