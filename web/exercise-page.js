@@ -81,6 +81,7 @@
         place.removeAttribute('tabindex');
         place.removeAttribute('aria-label');
         place.querySelector('.hit')?.remove();
+        place.classList.remove('shown', 'wrong');
       }
     }
     $('ring-fruits').classList.toggle('picking', on);

@@ -1621,6 +1621,10 @@ const checks = {
       for (const name of added.slice(2)) await pickByClick(t.page, name);
       assert.match((await exerciseState(t.page)).summary,
                    /^You found 25 of the 26 .* first try\. 1 was shown: ORANGE\./);
+      // Back in the replay, the exercise's marks are gone.
+      await t.page.click('#leave');
+      assert.deepEqual(await t.page.$$eval('#ring-fruits .fruit.shown, #ring-fruits .fruit.wrong',
+                                           (places) => places.map((p) => p.dataset.name)), []);
     },
   },
   // A long count answered by the places after its whole rounds: 999 with 26 left is 11 on.
