@@ -60,8 +60,20 @@ test('at each turn the fruit the program announced is right, and any other fruit
   }
 });
 
-// The fruits and numbers that `sentence` names, in order (one round as "once").
-const namedIn = (sentence) => sentence.match(/\b([A-Z]{2,}|\d+|once)\b/g) ?? [];
+// The fruits and numbers that `sentence` names, in order (one round as "once"), and its words
+// around them, each name as _.
+const named = /\b([A-Z]{2,}|\d+|once)\b/g;
+const namedIn = (sentence) => sentence.match(named) ?? [];
+const wordsOf = (sentence) => sentence.replace(named, '_');
+
+// The words of each kind of wrong pick's sentence (a long count's with its whole rounds).
+const wordings = {
+  taken: ['_ is already in the salad: taken fruits are passed over.'],
+  start: ['You counted from _; counting starts at the fruit after the last one taken, _.'],
+  distance: ['_ is _ on from _; the count is _.',
+             '_ is _ on from _; the count is _: round the _ fruits _ (_), then _ more.',
+             '_ is _ on from _; the count is _: round the _ fruits _ times (_), then _ more.'],
+};
 
 // Each kind of wrong pick, from the run itself, and all that its sentence names, in order: the
 // fruit picked, or the one counted from and the right start; the places on, the fruit counted
@@ -94,6 +106,7 @@ test('a wrong pick is told in one sentence of its kind', () => {
     const verdict = exercise.pick(started, row.pick);
     assert.equal(verdict.kind, row.kind, where);
     assert.deepEqual(namedIn(verdict.sentence), row.names.map(String), where);
+    assert.ok(wordings[row.kind].includes(wordsOf(verdict.sentence)), verdict.sentence);
     // The turn stays, and a right pick after a wrong one is found, not at the first try.
     assert.equal(exercise.pick(started, added[started.turn]).kind, 'right', where);
     assert.deepEqual(plain([started.found.length, started.foundLater]),
