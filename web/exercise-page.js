@@ -87,6 +87,16 @@
     $('ring-fruits').classList.toggle('picking', on);
   }
 
+  // A phone turned mid-exercise: the rows are laid out anew for the ring's new width, the wrong
+  // pick's cross kept.
+  window.addEventListener('resize', () => {
+    if (exercise === null || rows === 28 || done(exercise)) return;
+    const wrong = [...places()].find(([, place]) => place.classList.contains('wrong'));
+    const before = rows;
+    controls(true, true);
+    if (rows !== before) draw({ wrong: wrong?.[0] ?? null });
+  });
+
   // Moves the ring's focus to `name`.
   function focusFruit(name) {
     focused = name;

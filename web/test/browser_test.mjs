@@ -1756,13 +1756,22 @@ const checks = {
   // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
   // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
   // clean mid-exercise and at its end, as on a desktop.
-  ...Object.fromEntries([['desktop', undefined], ['phone', phone]].map(([name, viewport]) => [
+  // A phone turned from landscape mid-exercise gets the same.
+  ...Object.fromEntries([
+    ['desktop', undefined], ['phone', phone],
+    ['phone_turned', { ...phone, width: 740, height: 360 }, phone],
+  ].map(([name, viewport, turned]) => [
     `exercise_${name}`, {
       viewport,
       run: async (t) => {
         await reduceMotion(t.page);
         await openExercise(t.page, 'apple', '3');
         await pickByClick(t.page, 'ORANGE');
+        if (turned) {
+          await t.page.setViewport(turned);
+          await t.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+          await t.page.$eval('#ring-drawing', (ring) => ring.scrollIntoView());
+        }
         await pickByClick(t.page, 'PEAR');
         if (viewport) {
           assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
