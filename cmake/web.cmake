@@ -10,9 +10,12 @@ add_link_options(-fexceptions)
 
 # Makes `target` a program that the page can run: `create_saladorium()` makes a fresh instance,
 # whose main the page calls and awaits. The test builds have the same name, so that the tests
-# serve each in the program's place, as saladorium.js.
+# serve each in the program's place, as saladorium.js. The link optimises the WebAssembly for
+# size alone (-Oz, after the build type's -Os): every load downloads it, and a run spends its
+# time waiting for answers, not computing.
 function(saladorium_web_program target)
   target_link_options(${target} PRIVATE
+    -Oz
     -sASYNCIFY
     -sMODULARIZE=1
     -sEXPORT_NAME=create_saladorium
