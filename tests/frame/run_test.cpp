@@ -63,7 +63,7 @@ TEST(run, ForbiddenCallNamedInReport) {
     const char* named;
   };
   for (const call_case c :
-       {call_case{257, 0, "forbidden system call 257"},
+       {call_case{0, 0, "forbidden system call 0"}, call_case{257, 0, "forbidden system call 257"},
         call_case{20, 0x40000003, "forbidden system call 20 of architecture 0x40000003"},
         call_case{59, 0xc000003e, "forbidden system call 59 of architecture 0xc000003e"}}) {
     testing::reset_memory_platform();
