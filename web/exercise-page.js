@@ -51,14 +51,17 @@
 
   const places = () => offered.places;
   const touch = window.matchMedia('(pointer: coarse)');
-  // Units between the ring's rows, each fruit's target as high.
-  let rows = 28;
+  // Units between the ring's rows, each fruit's target as high, as page.js lays them out; and
+  // whether they are grown for a finger.
+  let rows = 0;
+  let tallRows = false;
 
   // Turns each fruit into a control that takes a pick, `focused` being the one Tab reaches
   // (roving tabindex); with `on` false, back into a drawing. With `tall`, on a touch screen,
   // the rows are laid out high enough for a finger.
   function controls(on, tall = false) {
-    rows = page.layOut(on && tall && touch.matches);
+    tallRows = on && tall && touch.matches;
+    rows = page.layOut(tallRows);
     for (const [name, place] of places()) {
       if (on) {
         place.setAttribute('role', 'button');
@@ -90,7 +93,7 @@
   // A phone turned mid-exercise: the rows are laid out anew for the ring's new width, the wrong
   // pick's cross kept.
   window.addEventListener('resize', () => {
-    if (exercise === null || rows === 28 || done(exercise)) return;
+    if (exercise === null || !tallRows || done(exercise)) return;
     const wrong = [...places()].find(([, place]) => place.classList.contains('wrong'));
     const before = rows;
     controls(true, true);
@@ -205,7 +208,7 @@
     say(guess === null ? 'No guess. Pick the fruit that goes into the salad next.' :
       `Your guess: ${guess}. Pick the fruit that goes into the salad next.`);
     // A ring grown for a finger starts at the screen's top, the feedback under it.
-    if (rows > 28) $('ring-drawing').scrollIntoView();
+    if (tallRows) $('ring-drawing').scrollIntoView();
     focusFruit(focused);
   }
 

@@ -246,8 +246,9 @@
 
   const places = new Map();  // each fruit's drawing, by name
   const ringOrder = [];  // the fruits' names in ring order, as the program listed them
-  // Units between rows: more while a learner picks on a touch screen.
-  let rowHeight = 28;
+  // Units between rows: the drawing's own, more while a learner picks on a touch screen.
+  const drawnRowHeight = 28;
+  let rowHeight = drawnRowHeight;
   const drawingWidth = 360;
   const top = 44;
 
@@ -805,7 +806,8 @@
     layOut: (touch) => {
       $('stage').classList.toggle('tall', touch);
       const wide = $('ring-drawing').getBoundingClientRect().width;
-      layOut(touch ? Math.max(28, Math.ceil((44 * drawingWidth) / wide)) : 28);
+      layOut(touch ? Math.max(drawnRowHeight, Math.ceil((44 * drawingWidth) / wide)) :
+        drawnRowHeight);
       return rowHeight;
     },
   });

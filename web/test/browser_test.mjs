@@ -966,11 +966,10 @@ const checks = {
         const { fetch } = window;
         window.fetch = (...request) => {
           const answer = fetch(...request);
-          answer.then(() => {
+          const answered = () => {
             window.asked = true;
-          }, () => {
-            window.asked = true;
-          });
+          };
+          answer.then(answered, answered);
           return answer;
         };
       });
