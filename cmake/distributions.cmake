@@ -10,5 +10,6 @@ saladorium_rpm_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md
                          ${SALADORIUM_IS_RELEASE} "${SALADORIUM_DATE}")
 file(READ ${PROJECT_BINARY_DIR}/packaging/rpm-changelog SALADORIUM_RPM_CHANGELOG)
 string(STRIP "${SALADORIUM_RPM_CHANGELOG}" SALADORIUM_RPM_CHANGELOG)
-configure_file(packaging/rpm/saladorium.spec.in packaging/saladorium.spec @ONLY)
+# The RPM's recipe is named by the suffix that `rpmbuild -ta` looks for in an archive.
+configure_file(packaging/rpm/recipe.in packaging/saladorium.spec @ONLY)
 configure_file(packaging/arch/PKGBUILD.in packaging/PKGBUILD @ONLY)
