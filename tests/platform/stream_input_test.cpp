@@ -77,7 +77,7 @@ class stream_input : public ::testing::TestWithParam<read_case> {
   std::FILE* real = nullptr;
 };
 
-TEST_P(stream_input, ReadByteRetriesInterruptsAndForgetsEnds) {
+TEST_P(stream_input, ReadByteRetriesAndForgetsEnds) {
   std::vector<int> results;
   for (std::size_t i = 0; i < GetParam().results.size(); ++i) {
     results.push_back(platform::read_byte(platform::standard_stream::input));
