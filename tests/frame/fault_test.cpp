@@ -148,6 +148,8 @@ TEST(faults, FaultWhileWaitingReported) {
       {SIGBUS, "raised STORAGE_ERROR : bus error"},
       {SIGFPE, "raised CONSTRAINT_ERROR : arithmetic fault"},
       {SIGILL, "raised PROGRAM_ERROR : illegal instruction"},
+      // Sent by another process, not by the filter: no call to name.
+      {SIGSYS, "raised PROGRAM_ERROR : forbidden system call -1"},
   };
   for (const signal_case& c : cases) {
     SCOPED_TRACE(c.report);
