@@ -153,7 +153,8 @@ TEST(faults, FaultWhileWaitingReported) {
   };
   for (const signal_case& c : cases) {
     SCOPED_TRACE(c.report);
-    terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+    terminal_session session;
+    ASSERT_TRUE(start_on_terminal(SALADORIUM_PROGRAM, session));
     ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): "));
     ASSERT_TRUE(wait_until_sleeping(session.child));
     ASSERT_EQ(kill(session.child, c.signal_number), 0);

@@ -3,8 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,7 +115,8 @@ TEST(program, ClosedOutputPipe) {
 // At a terminal the end of input is not remembered: after an answer ended by Ctrl-D and a
 // second Ctrl-D that ends the word, the next answer is read as usual.
 TEST(program, TerminalEndNotRemembered) {
-  terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+  terminal_session session;
+  ASSERT_TRUE(start_on_terminal(SALADORIUM_PROGRAM, session));
   ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
   ASSERT_TRUE(type(session, "apple\x04"));
   ASSERT_TRUE(type(session, "\x04"));
@@ -123,7 +128,8 @@ TEST(program, TerminalEndNotRemembered) {
 }
 
 TEST(program, TerminalPromptsShown) {
-  terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+  terminal_session session;
+  ASSERT_TRUE(start_on_terminal(SALADORIUM_PROGRAM, session));
   ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
   EXPECT_EQ(session.seen.find("Give me a number"), std::string::npos);
   ASSERT_TRUE(type(session, "apple\n"));
@@ -135,6 +141,31 @@ TEST(program, TerminalPromptsShown) {
       session.seen.find("WATERMELON was the last fruit, and it was added to the fruit salad."),
       std::string::npos);
   EXPECT_EQ(end_of(session), 0);
+}
+
+// Where no pseudo-terminal can be opened, the terminal tests end at once and say why. The
+// process here may open no more descriptors, so forkpty fails as it does without /dev/pts.
+TEST(terminal, NoPseudoTerminalToldAtOnce) {
+  rlimit limits{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+  const int lowest_free = open("/dev/null", O_RDONLY);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  rlimit none_left = limits;
+  none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none_left), 0);
+  const auto asked = std::chrono::steady_clock::now();
+  terminal_session session;
+  const ::testing::AssertionResult started = start_on_terminal(SALADORIUM_PROGRAM, session);
+  const bool shown = read_until(session, " (i.e. remove from the CLIST?): ");
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limits), 0);
+  EXPECT_FALSE(started);
+  EXPECT_NE(std::string(started.message()).find(std::strerror(EMFILE)), std::string::npos)
+      << started.message();
+  EXPECT_FALSE(shown);
+  EXPECT_LT(waited, std::chrono::seconds(1));
+  EXPECT_EQ(end_of(session), -1);
 }
 
 // The fields of /proc/PID/status of process `pid`, by name.
@@ -157,8 +188,10 @@ TEST(program, ConfinedBeforeItReads) {
   if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
   const int stray = open("/dev/null", O_RDONLY);  // inherited: no close-on-exec
   ASSERT_GE(stray, 3);
-  terminal_session session = start_on_terminal(SALADORIUM_PROGRAM);
+  terminal_session session;
+  const ::testing::AssertionResult started = start_on_terminal(SALADORIUM_PROGRAM, session);
   close(stray);
+  ASSERT_TRUE(started);
   ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
   ASSERT_TRUE(wait_until_sleeping(session.child));
   std::set<std::string> descriptors;

@@ -7,22 +7,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "support/process.h"
 
 namespace saladorium::testing {
 
-terminal_session start_on_terminal(const char* program) {
-  terminal_session session{-1, -1, ""};
-  session.child = forkpty(&session.master, nullptr, nullptr, nullptr);
-  if (session.child == 0) {
+::testing::AssertionResult start_on_terminal(const char* program, terminal_session& session) {
+  session = terminal_session{-1, -1, ""};
+  const pid_t child = forkpty(&session.master, nullptr, nullptr, nullptr);
+  if (child == 0) {
     start_program(program, {});
   }
-  return session;
+  if (child < 0) {
+    const int reason = errno;
+    session.master = -1;
+    return ::testing::AssertionFailure()
+           << "cannot open a pseudo-terminal for the program (forkpty: " << std::strerror(reason)
+           << "): the terminal tests need one, and /dev/pts mounted";
+  }
+  session.child = child;
+  return ::testing::AssertionSuccess();
 }
 
 bool read_until(terminal_session& session, std::string_view wanted) {
+  if (session.master < 0) return session.seen.find(wanted) != std::string::npos;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (session.seen.find(wanted) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -41,6 +52,7 @@ bool type(terminal_session& session, std::string_view text) {
 }
 
 int end_of(terminal_session& session) {
+  if (session.child <= 0) return -1;  // kill would take -1 for every process there is
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (waitpid(session.child, &status, WNOHANG) == 0) {
