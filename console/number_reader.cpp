@@ -201,8 +201,8 @@ void load_integer(number_field& field) {
   if (take_if(field, is_base_character)) {
     const std::size_t base_pos = field.fill - 1;
     load_extended_digits(field);
-    // Closed by the character now at the opening base character's place: that character
-    // itself while the field has room.
+    // A based numeral closes with the delimiter that opened it ('#' or ':'), read back from
+    // the field at the opener's position: only a full field can have overwritten it since.
     take_if(field, [&field, base_pos](int c) { return c == char_at(field, base_pos); });
   }
   if (take_if(field, is_exponent_mark)) {

@@ -21,8 +21,9 @@ std::size_t compose_report(char* out, std::size_t size, const char* name, const 
 // left to report it.
 void report(platform::standard_stream stream, const error& failure);
 
-// Closes standard_error, standard_output and standard_input, in that order, ending an output's
-// open line. The platform streams stay open. Raises device_error if that line end is refused.
+// Closes standard_error, standard_output and standard_input, in that order: an output whose
+// last line is unfinished gets a line end, the input needs nothing. The descriptors beneath stay
+// open for run_program to close. Raises device_error if a line end is refused.
 void close_standard_files();
 
 // The conversation that a run holds: the dialogue, or a test's own.

@@ -19,8 +19,9 @@ namespace saladorium::platform {
 
 namespace {
 
-// The handler given to catch_faults, kept here as a signal handler gets no argument. It is
-// stored before sigaction installs on_signal, on the one thread, so never seen half written.
+// The handler passed to catch_faults, in a file-scope variable because a signal handler takes
+// no user data. It is set before sigaction installs on_signal, on the only thread, so on_signal
+// never reads it torn.
 fault_handler the_handler = nullptr;
 
 fault_kind kind_of(int signal_number) {
