@@ -54,7 +54,8 @@ seccomp_data call_for(const platform::rule& r, unsigned failing) {
 }
 
 // Each rule lets through a call that meets all its conditions, and refuses one that fails any
-// one of them: each jump lands where it should, on every architecture's filter.
+// one of them, or meets it with a high half set: each jump lands where it should, on every
+// architecture's filter.
 TEST(filter, EachRuleAndEachConditionHolds) {
   for (const platform::rule& r : platform::rules) {
     SCOPED_TRACE(r.number);
@@ -62,7 +63,35 @@ TEST(filter, EachRuleAndEachConditionHolds) {
     for (unsigned failing = 0; failing < r.conditions; ++failing) {
       SCOPED_TRACE(failing);
       EXPECT_EQ(verdict(process, call_for(r, failing)), refused);
+      seccomp_data high = call_for(r, 3);
+      high.args[r.tests[failing].argument] |= __u64{1} << 32;
+      EXPECT_EQ(verdict(process, high), refused);
     }
+  }
+}
+
+// Whether some rule names call `number`, and whether one lets it through whatever its
+// arguments.
+bool named(long number, bool& unconditional) {
+  bool found = false;
+  unconditional = false;
+  for (const platform::rule& r : platform::rules) {
+    if (r.number != number) continue;
+    found = true;
+    unconditional = unconditional || r.conditions == 0;
+  }
+  return found;
+}
+
+// Every number that no rule names is refused, on each side of the filter's range tests, and
+// every call that a rule lets through unconditionally is allowed.
+TEST(filter, EveryOtherNumberRefused) {
+  for (long number = 0; number < 6000; ++number) {
+    bool unconditional = false;
+    const bool has_rule = named(number, unconditional);
+    if (has_rule && !unconditional) continue;
+    SCOPED_TRACE(number);
+    EXPECT_EQ(verdict(process, call_of(number)), has_rule ? allowed : refused);
   }
 }
 

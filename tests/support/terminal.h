@@ -16,8 +16,10 @@ struct terminal_session {
   std::string seen;  // everything the terminal has shown so far (line ends as CR LF)
 };
 
-// Starts `program` with a new pseudo-terminal as its standard files.
-terminal_session start_on_terminal(const char* program);
+// Starts `program` with a new pseudo-terminal as its standard files, after `prepare` where
+// there is one, run in the program's process before it starts (it ends that process itself
+// where it fails).
+terminal_session start_on_terminal(const char* program, void (*prepare)() = nullptr);
 
 // Reads what the terminal shows until `wanted` has appeared, or gives up after ten seconds.
 // Returns whether it appeared.

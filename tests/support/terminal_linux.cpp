@@ -13,10 +13,11 @@
 
 namespace saladorium::testing {
 
-terminal_session start_on_terminal(const char* program) {
+terminal_session start_on_terminal(const char* program, void (*prepare)()) {
   terminal_session session{-1, -1, ""};
   session.child = forkpty(&session.master, nullptr, nullptr, nullptr);
   if (session.child == 0) {
+    if (prepare != nullptr) prepare();
     start_program(program, {});
   }
   return session;
