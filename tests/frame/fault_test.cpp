@@ -169,13 +169,10 @@ TEST_P(library_fatal_error, Told) {
                                 .as_init = fault.how == launch::as_init});
   if (run.exit_status == no_pid_namespace) GTEST_SKIP() << "no PID namespace can be made here";
   EXPECT_EQ(run.out, "");
-  if (fault.report == nullptr) {
-    EXPECT_EQ(run.err, fault.message);
-    EXPECT_EQ(run.exit_status, 128 + SIGABRT);
-  } else {
-    EXPECT_EQ(run.err, std::string(fault.message) + fault.report);
-    EXPECT_EQ(run.exit_status, 1);
-  }
+  const std::string told = std::string(fault.message) + (fault.report ? fault.report : "");
+  // qemu-user adds a line of its own about the signal that ended the program.
+  EXPECT_EQ(emulated() ? run.err.substr(0, told.size()) : run.err, told);
+  EXPECT_EQ(run.exit_status, fault.report == nullptr ? 128 + SIGABRT : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(faults, library_fatal_error, ::testing::ValuesIn(library_faults),

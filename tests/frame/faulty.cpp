@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/input.h"
 #include "frame/frame.h"
@@ -38,12 +37,17 @@ const volatile char first = 1;
 bool went_on = false;
 
 // Writes past the end of a local array, over the stack protector's guard; the function's
-// return then finds it changed. `overrun` is volatile so that no compiler sees the length.
+// return then finds it changed. `overrun` is volatile so that no compiler sees the length, and
+// each byte is a volatile store, which no compiler may drop as a dead store (g++ 12 dropped a
+// memset of it on i386). Never inlined: in a caller's larger frame the array need not lie next
+// to the guard.
 volatile std::size_t overrun = 64;
-void smash_stack() {
+[[gnu::noinline]] void smash_stack() {
   char local[16];
-  char* volatile start = local;
-  std::memset(start, 'x', overrun);
+  volatile char* start = local;
+  for (std::size_t i = 0; i < overrun; ++i) {
+    start[i] = 'x';
+  }
 }
 
 void free_twice() {
