@@ -163,7 +163,7 @@ constexpr std::array rules{
 };
 
 // The rules in the order of their calls' numbers, rules of one call in the order above, so
-// that the filter can tell a call's block by ranges first.
+// that the filter can find a call's rules by comparing numbers.
 constexpr std::array<rule, rules.size()> by_number() {
   std::array<rule, rules.size()> sorted = rules;
   for (std::size_t i = 1; i < sorted.size(); ++i) {
@@ -176,14 +176,23 @@ constexpr std::array<rule, rules.size()> by_number() {
 
 constexpr std::array<rule, rules.size()> sorted_rules = by_number();
 
-// The first rule of the filter's second block: calls numbered from here on are looked for
-// there, the rest in the first. Where a call has several rules, they stay in one block.
-constexpr std::size_t second_block() {
-  std::size_t at = sorted_rules.size() / 2;
-  while (at > 0 && sorted_rules[at - 1].number == sorted_rules[at].number) {
-    --at;
+// Where the sorted rules from `first` to `last` (excluded) divide in two halves, never between
+// two rules of one call: `last` where they cannot be divided.
+constexpr std::size_t split(std::size_t first, std::size_t last) {
+  std::size_t down = (first + last) / 2;
+  std::size_t up = down;
+  while (down > first && sorted_rules[down - 1].number == sorted_rules[down].number) {
+    --down;
   }
-  return at;
+  while (up < last && sorted_rules[up - 1].number == sorted_rules[up].number) {
+    ++up;
+  }
+  return down > first ? down : up;
+}
+
+// Whether the rules from `first` to `last` are tested in turn rather than divided again.
+constexpr bool in_turn(std::size_t first, std::size_t last) {
+  return last - first <= 2 || split(first, last) == last;
 }
 
 // Where the low or high 32 bits of argument `index` stand in the record that the filter reads.
@@ -193,124 +202,167 @@ constexpr std::uint32_t half_of(unsigned index, bool high) {
   return static_cast<std::uint32_t>(at + (first ? 0 : 4));
 }
 
-constexpr sock_filter statement(std::uint16_t code, std::uint32_t k) {
-  return {code, 0, 0, k};
-}
-constexpr sock_filter jump(std::uint16_t code, std::uint32_t k, std::uint8_t if_true,
-                           std::uint8_t if_false) {
-  return {code, if_true, if_false, k};
-}
-
-// A rule's instructions: the test of the call's number (after loading it again where the rule
-// before loaded an argument), four per condition (the high half, then the low), and the
-// allowing return.
-constexpr std::size_t rule_size(const rule& r, bool number_loaded) {
-  return (number_loaded ? 0 : 1) + 1 + 4 * r.conditions + 1;
-}
-
-// The instructions of the rules from `first` to `last` (excluded), and their block's refusal.
-constexpr std::size_t block_size(std::size_t first, std::size_t last) {
-  std::size_t size = 1;
-  for (std::size_t i = first; i < last; ++i) {
-    size += rule_size(sorted_rules[i], i == first || sorted_rules[i - 1].conditions == 0);
-  }
-  return size;
-}
-
-// The architecture's check and its refusal, the number's load, the range tests and the
-// refusal of numbers above every rule's; then the two blocks.
-constexpr std::size_t head_size = 6;
-constexpr std::size_t filter_size() {
-  return head_size + block_size(0, second_block()) +
-         block_size(second_block(), sorted_rules.size());
-}
-
-using filter = std::array<sock_filter, filter_size()>;
-
 constexpr std::uint32_t refuse = SECCOMP_RET_TRAP;
 constexpr std::uint32_t allow = SECCOMP_RET_ALLOW;
 
-// A jump's distance, which classic BPF holds in 8 bits; a filter that needs more is not made.
-constexpr std::uint8_t distance(std::size_t instructions) {
-  if (instructions > 255) throw "a jump too far for classic BPF";
-  return static_cast<std::uint8_t>(instructions);
-}
+// Where the parts of a filter stand, found by building it once without writing it: each rule's
+// load of the number (where the rule before loaded an argument) and its test of the number,
+// the first instruction of each search's second half (by its first rule), and the shared
+// endings.
+struct layout {
+  std::array<std::size_t, rules.size()> reload{};
+  std::array<std::size_t, rules.size()> number_test{};
+  std::array<std::size_t, rules.size()> second_half{};
+  std::size_t allowing = 0;
+  std::size_t refusing = 0;
+  std::size_t size = 0;
+  std::array<std::size_t, 4> process_tests{};  // the tests of the process's id
+  std::size_t process_test_count = 0;
+};
 
-// Adds the test of `c` at `at`, jumping `to_next` instructions on from its end when it fails.
-constexpr void add_test(filter& f, std::size_t& at, const condition& c, std::uint32_t process,
-                        std::size_t to_next) {
+// Adds instructions at `at`, into `out` where there is one; else only finds where they stand.
+struct builder {
+  sock_filter* out;
+  const layout* known;  // where the parts stand, once found
+  layout found{};
+  std::size_t at = 0;
+
+  constexpr void add(std::uint16_t code, std::uint32_t k, std::size_t if_true = 0,
+                     std::size_t if_false = 0) {
+    if (out != nullptr) out[at] = {code, to(if_true), to(if_false), k};
+    ++at;
+  }
+  // The jump from the instruction being added to `target`, or 0 (the next) for 0.
+  constexpr std::uint8_t to(std::size_t target) const {
+    if (target == 0 || known == nullptr) return 0;
+    // Classic BPF jumps forward, by at most 255 instructions.
+    if (target <= at || target - at - 1 > 255) throw "a jump that classic BPF cannot make";
+    return static_cast<std::uint8_t>(target - at - 1);
+  }
+  constexpr void load(std::uint32_t offset) { add(BPF_LD | BPF_W | BPF_ABS, offset); }
+};
+
+// Adds the test of `c`, going to `passed` or `failed`; a condition on the argument that the one
+// before tested finds it loaded, and the high half checked.
+constexpr void add_test(builder& b, const condition& c, bool loaded, std::uint32_t process,
+                        std::size_t passed, std::size_t failed) {
   constexpr std::uint16_t jump_code = BPF_JMP | BPF_K;
-  f[at++] = statement(BPF_LD | BPF_W | BPF_ABS, half_of(c.argument, true));
-  f[at++] = jump(jump_code | BPF_JEQ, 0, 0, distance(to_next + 2));
-  f[at++] = statement(BPF_LD | BPF_W | BPF_ABS, half_of(c.argument, false));
-  const std::uint8_t next = distance(to_next);
+  if (!loaded) {
+    b.load(half_of(c.argument, true));
+    b.add(jump_code | BPF_JEQ, 0, 0, failed);
+    b.load(half_of(c.argument, false));
+  }
   switch (c.kind) {
     case test::at_most:
-      f[at++] = jump(jump_code | BPF_JGT, c.value, next, 0);
-      break;
+      return b.add(jump_code | BPF_JGT, c.value, failed, passed);
     case test::at_least:
-      f[at++] = jump(jump_code | BPF_JGE, c.value, 0, next);
-      break;
+      return b.add(jump_code | BPF_JGE, c.value, passed, failed);
     case test::equal:
-      f[at++] = jump(jump_code | BPF_JEQ, c.value, 0, next);
-      break;
+      return b.add(jump_code | BPF_JEQ, c.value, passed, failed);
     case test::any_of_bits:
-      f[at++] = jump(jump_code | BPF_JSET, c.value, 0, next);
-      break;
+      return b.add(jump_code | BPF_JSET, c.value, passed, failed);
     case test::none_of_bits:
-      f[at++] = jump(jump_code | BPF_JSET, c.value, next, 0);
-      break;
+      return b.add(jump_code | BPF_JSET, c.value, failed, passed);
     case test::this_process:
-      f[at++] = jump(jump_code | BPF_JEQ, process, 0, next);
-      break;
+      b.found.process_tests[b.found.process_test_count++] = b.at;
+      return b.add(jump_code | BPF_JEQ, process, passed, failed);
   }
 }
 
-// Adds the rules from `first` to `last` (excluded) at `at`, each going on to the next when its
-// number or a condition fails, then the block's refusal.
-constexpr void add_block(filter& f, std::size_t& at, std::size_t first, std::size_t last,
-                         std::uint32_t process) {
+// Adds sorted rule `i`, the number loaded unless the rule before it in its block has
+// conditions. A call with another number goes on to the next rule's test of the number, a
+// failed condition to its load of the number; after a block's last rule, to the refusal.
+constexpr void add_rule(builder& b, std::size_t i, bool last, std::uint32_t process) {
+  const rule& r = sorted_rules[i];
+  const layout& k = b.known != nullptr ? *b.known : b.found;
+  const std::size_t other_number = last ? k.refusing : k.number_test[i + 1];
+  const std::size_t failed = last ? k.refusing : k.reload[i + 1];
+  b.found.number_test[i] = b.at;
+  const auto number = static_cast<std::uint32_t>(r.number);
+  if (r.conditions == 0) return b.add(BPF_JMP | BPF_JEQ | BPF_K, number, k.allowing, other_number);
+  b.add(BPF_JMP | BPF_JEQ | BPF_K, number, 0, other_number);
+  for (unsigned c = 0; c < r.conditions; ++c) {
+    const bool loaded = c > 0 && r.tests[c - 1].argument == r.tests[c].argument;
+    const std::size_t passed = c + 1 == r.conditions ? k.allowing : 0;
+    add_test(b, r.tests[c], loaded, process, passed, failed);
+  }
+}
+
+// Adds the rules from `first` to `last` (excluded), tested in turn.
+constexpr void add_block(builder& b, std::size_t first, std::size_t last, std::uint32_t process) {
   for (std::size_t i = first; i < last; ++i) {
-    const rule& r = sorted_rules[i];
+    b.found.reload[i] = b.at;
     if (i != first && sorted_rules[i - 1].conditions != 0) {
-      f[at++] = statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+      b.load(offsetof(seccomp_data, nr));
     }
-    const std::size_t length = 4 * r.conditions;
-    f[at++] = jump(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(r.number), 0,
-                   distance(length + 1));
-    for (unsigned c = 0; c < r.conditions; ++c) {
-      add_test(f, at, r.tests[c], process, length - 4 * c - 4 + 1);
-    }
-    f[at++] = statement(BPF_RET | BPF_K, allow);
+    add_rule(b, i, i + 1 == last, process);
   }
-  f[at++] = statement(BPF_RET | BPF_K, refuse);
 }
 
-// The whole filter for the process `process`: each rule's call is allowed when its conditions
-// hold; anything else is refused, a call with another architecture's numbers first (x86_64's
-// x32 calls carry x86_64's architecture but numbers from 2^30 on, above every rule's). Most
-// numbers are refused by the range test, and the rest are looked for in half the rules: the
-// kernel runs the filter over every number when it installs it, so the path is its cost.
-constexpr filter make_filter(std::uint32_t process) {
+// Adds the search among the rules from `first` to `last`, the call's number loaded: numbers
+// from the second half's first on jump to that half.
+constexpr void add_search(builder& b, std::size_t first, std::size_t last, std::uint32_t process) {
+  if (in_turn(first, last)) return add_block(b, first, last, process);
+  const std::size_t middle = split(first, last);
+  const layout& k = b.known != nullptr ? *b.known : b.found;
+  b.add(BPF_JMP | BPF_JGE | BPF_K, static_cast<std::uint32_t>(sorted_rules[middle].number),
+        k.second_half[middle], 0);
+  add_search(b, first, middle, process);
+  b.found.second_half[middle] = b.at;
+  add_search(b, middle, last, process);
+}
+
+// Adds the whole filter for the process `process`: each rule's call is allowed when its
+// conditions hold; anything else is refused, a call with another architecture's numbers first
+// (x86_64's x32 calls carry x86_64's architecture but numbers from 2^30 on, above every
+// rule's). The kernel runs the filter over every number of its architectures as it installs
+// it (to learn which calls it always allows), and that walk and the filter's length are the
+// install's cost: numbers above every rule's are refused at once, the rest are found by
+// halving the sorted rules, and the endings are shared.
+constexpr void add_filter(builder& b, std::uint32_t process) {
+  const layout& k = b.known != nullptr ? *b.known : b.found;
+  b.load(offsetof(seccomp_data, arch));
+  b.add(BPF_JMP | BPF_JEQ | BPF_K, own_architecture, 0, k.refusing);
+  b.load(offsetof(seccomp_data, nr));
+  b.add(BPF_JMP | BPF_JGT | BPF_K, static_cast<std::uint32_t>(sorted_rules.back().number),
+        k.refusing, 0);
+  add_search(b, 0, sorted_rules.size(), process);
+  b.found.allowing = b.at;
+  b.add(BPF_RET | BPF_K, allow);
+  b.found.refusing = b.at;
+  b.add(BPF_RET | BPF_K, refuse);
+  b.found.size = b.at;
+}
+
+constexpr layout filter_layout() {
+  builder b{nullptr, nullptr};
+  add_filter(b, 0);
+  return b.found;
+}
+
+constexpr layout places = filter_layout();
+
+using filter = std::array<sock_filter, places.size>;
+
+constexpr filter built_filter(std::uint32_t process) {
   filter f{};
-  std::size_t at = 0;
-  const std::size_t middle = second_block();
-  const auto highest = static_cast<std::uint32_t>(sorted_rules.back().number);
-  f[at++] = statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
-  f[at++] = jump(BPF_JMP | BPF_JEQ | BPF_K, own_architecture, 1, 0);
-  f[at++] = statement(BPF_RET | BPF_K, refuse);
-  f[at++] = statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-  f[at++] = jump(BPF_JMP | BPF_JGT | BPF_K, highest, distance(block_size(0, middle)), 0);
-  f[at++] = jump(BPF_JMP | BPF_JGE | BPF_K, static_cast<std::uint32_t>(sorted_rules[middle].number),
-                 distance(block_size(0, middle)), 0);
-  add_block(f, at, 0, middle, process);
-  add_block(f, at, middle, sorted_rules.size(), process);
+  builder b{f.data(), &places};
+  add_filter(b, process);
   return f;
 }
 
-// Built once at compile time for a process id of 0, so that a filter too long for its jumps
+// Built at compile time, for a process id of 0, so that a filter that classic BPF cannot hold
 // is a build error rather than a run's.
-[[maybe_unused]] constexpr filter checked_filter = make_filter(0);
+constexpr filter filter_for_no_process = built_filter(0);
+
+// The filter for the process `process`: the one built, with the process's id in its tests.
+constexpr filter make_filter(std::uint32_t process) {
+  filter f = filter_for_no_process;
+  for (std::size_t i = 0; i < places.process_test_count; ++i) {
+    f[places.process_tests[i]].k = process;
+  }
+  return f;
+}
 
 // Closes descriptor `fd`. Linux frees the descriptor even when close reports an error (EINTR,
 // or EIO from a late write), so its result says nothing about what is left open; whether
