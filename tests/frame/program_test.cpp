@@ -19,6 +19,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/launcher.h"
@@ -173,17 +174,25 @@ std::map<std::string, std::string> status_of(pid_t pid) {
   return fields;
 }
 
+// The calls that a launcher's filter may refuse, as an older kernel or container profile does:
+// close_range, seccomp and personality answered ENOSYS, and the opening of a directory
+// (/proc/self/fd's) answered ENOENT, as where /proc is missing.
+enum refusal : unsigned {
+  no_refusal = 0,
+  close_range_missing = 1,
+  listing_missing = 2,
+  seccomp_missing = 4,
+  personality_missing = 8,
+};
+
 // How the program is started for ConfinedBeforeItReads: a descriptor left open at `stray`, the
-// open-file limits lowered where they are not 0, and a launcher's filter that answers
-// close_range with ENOSYS (as an older container profile may) and, where `listing_refused`,
-// the opening of a directory (/proc/self/fd's) with ENOENT, as where /proc is missing.
+// open-file limits lowered where they are not 0, and the launcher's refusals.
 struct launcher_case {
   const char* name;
   int stray;
   rlim_t soft_limit;
   rlim_t hard_limit;
-  bool close_range_refused;
-  bool listing_refused;
+  unsigned refused;
 };
 
 const launcher_case* launcher = nullptr;  // the row being run, read in the program's process
@@ -196,9 +205,15 @@ std::vector<sock_filter> launcher_filter() {
     f.push_back({code, jt, jf, k});
   };
   add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-  add(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1);
-  add(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS);
-  if (launcher->listing_refused) {
+  const std::pair<unsigned, long> missing_calls[] = {{close_range_missing, SYS_close_range},
+                                                     {seccomp_missing, SYS_seccomp},
+                                                     {personality_missing, SYS_personality}};
+  for (const auto& [refusal, number] : missing_calls) {
+    if ((launcher->refused & refusal) == 0) continue;
+    add(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1);
+    add(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS);
+  }
+  if ((launcher->refused & listing_missing) != 0) {
     add(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3);
     add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(__u64));
     add(BPF_JMP | BPF_JSET | BPF_K, O_DIRECTORY, 0, 1);
@@ -219,7 +234,7 @@ void launch_as_the_row_asks() {
   if (c.soft_limit != 0) limit.rlim_cur = c.soft_limit;
   if (c.hard_limit != 0) limit.rlim_max = c.hard_limit;
   if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
-  if (!c.close_range_refused) return;
+  if (c.refused == no_refusal) return;
   std::vector<sock_filter> f = launcher_filter();
   const sock_fprog program{static_cast<unsigned short>(f.size()), f.data()};
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
@@ -241,7 +256,7 @@ std::set<std::string> descriptors_of(pid_t pid) {
 // Waiting for its first answer, the program is already confined: a filter of its own (one more
 // than it was started with), no new privileges for anything it could start, and no descriptor
 // but the standard three, though it was started with another, above the soft open-file limit
-// or where close_range is refused.
+// or where close_range is refused; and so where a launcher refuses the calls it sets up with.
 TEST(program, ConfinedBeforeItReads) {
   if (program_launcher[0] != nullptr) GTEST_SKIP() << "qemu-user refuses the filter";
   if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
@@ -249,10 +264,14 @@ TEST(program, ConfinedBeforeItReads) {
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
   if (limit.rlim_max <= 5000) GTEST_SKIP() << "the hard open-file limit is 5000 or less";
   const launcher_case cases[] = {
-      {"a low stray descriptor", 3, 0, 0, false, false},
-      {"above the soft limit", 5000, 64, 0, false, false},
-      {"close_range refused", 5000, 64, 0, true, false},
-      {"close_range and the listing refused", 5000, 64, 8192, true, true},
+      {"a low stray descriptor", 3, 0, 0, no_refusal},
+      {"above the soft limit", 5000, 64, 0, no_refusal},
+      {"close_range refused", 5000, 64, 0, close_range_missing},
+      {"close_range and the listing refused", 5000, 64, 8192,
+       close_range_missing | listing_missing},
+      // Installed with prctl, for the one thread, and confined all the same.
+      {"seccomp refused", 3, 0, 0, seccomp_missing},
+      {"personality refused", 3, 0, 0, personality_missing},
   };
   const int own_filters = std::stoi(status_of(getpid()).at("Seccomp_filters"));
   for (const launcher_case& c : cases) {
@@ -265,7 +284,7 @@ TEST(program, ConfinedBeforeItReads) {
     const std::map<std::string, std::string> status = status_of(session.child);
     EXPECT_EQ(status.at("Seccomp"), "2");
     EXPECT_EQ(std::stoi(status.at("Seccomp_filters")),
-              own_filters + (c.close_range_refused ? 2 : 1));
+              own_filters + (c.refused != no_refusal ? 2 : 1));
     EXPECT_EQ(status.at("NoNewPrivs"), "1");
     ASSERT_TRUE(type(session, "apple\n3\n"));
     ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;
