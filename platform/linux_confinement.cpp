@@ -364,11 +364,11 @@ constexpr filter make_filter(std::uint32_t process) {
   return f;
 }
 
-// Closes descriptor `fd`. Linux frees the descriptor even when close reports an error (EINTR,
-// or EIO from a late write), so its result says nothing about what is left open; whether
-// `fd` was open at all is all it tells, which only the hard limit's walk needs.
-bool closed_if_open(int fd) {
-  return close(fd) == 0 || errno != EBADF;
+// Closes descriptor `fd`, open or not. Linux frees a descriptor whatever close answers (EINTR,
+// or EIO from a late write), and EBADF only says that none was open, so no answer leaves
+// anything to do.
+void close_descriptor(int fd) {
+  static_cast<void>(close(fd));
 }
 
 // Whether `name`, an entry of /proc/self/fd, is a descriptor above standard error; its
@@ -389,10 +389,12 @@ bool close_listed_descriptors() {
   DIR* listing = opendir("/proc/self/fd");
   if (listing == nullptr) return false;
   const int own = dirfd(listing);
-  errno = 0;
   int fd = 0;
-  while (const dirent* entry = readdir(listing)) {
-    if (stray_number(entry->d_name, fd) && fd != own) static_cast<void>(closed_if_open(fd));
+  // readdir says an error from its end only by errno, which a close may have set before.
+  errno = 0;
+  for (const dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
+    if (stray_number(entry->d_name, fd) && fd != own) close_descriptor(fd);
+    errno = 0;
   }
   const bool complete = errno == 0;
   // Its descriptor is freed whatever closedir answers.
@@ -409,7 +411,7 @@ void close_up_to_hard_limit() {
   const bool known = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_max != RLIM_INFINITY;
   const rlim_t end = known ? std::min(limit.rlim_max, ceiling) : ceiling;
   for (rlim_t fd = 3; fd < end; ++fd) {
-    static_cast<void>(closed_if_open(static_cast<int>(fd)));
+    close_descriptor(static_cast<int>(fd));
   }
 }
 

@@ -267,6 +267,8 @@ TEST(program, ConfinedBeforeItReads) {
       {"a low stray descriptor", 3, 0, 0, no_refusal},
       {"above the soft limit", 5000, 64, 0, no_refusal},
       {"close_range refused", 5000, 64, 0, close_range_missing},
+      // Only the listing reaches a descriptor above the hard limit (and its number has a 9).
+      {"close_range refused, above the hard limit", 5009, 64, 4096, close_range_missing},
       {"close_range and the listing refused", 5000, 64, 8192,
        close_range_missing | listing_missing},
       // Installed with prctl, for the one thread, and confined all the same.

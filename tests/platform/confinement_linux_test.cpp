@@ -105,13 +105,13 @@ bool opened_in_thread() {
   return thread_opened;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // The personality that `setarch -X` passes on: every readable mapping made executable.
 bool read_implies_exec() {
   const int persona = personality(0xffffffff);
   return persona != -1 && personality(static_cast<unsigned>(persona) | READ_IMPLIES_EXEC) != -1;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
 // Runs a return instruction written in an anonymous read-write page: a fault, unless the page
 // is executable too.
 bool ran_from_written_page() {
@@ -328,8 +328,18 @@ int child_status(call make, bool confined, bool sigsys_blocked = false, call bef
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Whether the filter cannot be installed here: a child that confines itself, whatever
+// confine() answers, can still open a file. The rows then count an answer of false where the
+// filter went in as a fault.
 bool filter_refused() {
-  return child_status([] { return true; }, true) == not_confined;
+  const pid_t child = fork();
+  if (child == 0) {
+    static_cast<void>(platform::confine());
+    _exit(open("/dev/null", O_RDONLY) >= 0 ? succeeded : failed);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == succeeded;
 }
 
 TEST(confinement, AllowsWhatARunNeedsOnly) {
