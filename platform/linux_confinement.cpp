@@ -441,16 +441,16 @@ bool prepare() {
 }
 
 // Installs `program` for every thread of the process, so that none started before (by a
-// preloaded library) runs on unconfined; where the kernel lacks the seccomp call (before
-// 3.17) or a launcher refuses it, for this thread alone, the process's only one as the
-// program starts none.
+// preloaded library) runs on unconfined. Where the kernel lacks the seccomp call (before 3.17)
+// or a launcher refuses it, for this thread alone, the process's only one as the program
+// starts none; and so where a thread cannot take it (one with a filter of its own, which a
+// positive result names), which then keeps its own. Returns whether every thread has it.
 bool install(const sock_fprog& program) {
   const long synced =
       syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program);
   if (synced == 0) return true;
-  // A positive result names a thread that could not take the filter: none is installed.
-  if (synced > 0) return false;
-  return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+  const bool alone = prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+  return synced < 0 && alone;
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 // still work.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
 #include <linux/futex.h>
+#include <linux/seccomp.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/personality.h>
+#include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -67,6 +70,7 @@ struct call_case {
   int unconfined;         // how the child ends without the filter, or unchecked
   int confined;           // how it ends with it
   call before = nullptr;  // what the child sets up first, where the row needs more
+  bool in_part = false;   // confine() answers false, the process confined only in part
 };
 
 int futex_word = 0;
@@ -77,9 +81,18 @@ pid_t parent = 0;  // the test's process, set before each child starts
 // waits without a call until asked, then opens a file.
 enum thread_state { starting, waiting, asked, done };
 std::atomic<thread_state> thread_step{starting};
+bool thread_with_filter = false;
 bool thread_opened = false;
 
 void* open_when_asked(void* /*unused*/) {
+  if (thread_with_filter) {
+    sock_filter allow_all{BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ALLOW};
+    const sock_fprog own{1, &allow_all};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &own, 0, 0) != 0) {
+      _exit(other_fault);
+    }
+  }
   thread_step.store(waiting);
   while (thread_step.load() != asked) {
   }
@@ -95,6 +108,13 @@ bool start_thread() {
   while (thread_step.load() != waiting) {
   }
   return true;
+}
+
+// Starts the thread after giving it a filter of its own, which lets every call through: the
+// process's filter can then be installed for the other threads only.
+bool start_thread_with_own_filter() {
+  thread_with_filter = true;
+  return start_thread();
 }
 
 // Waits without a call (joining would wait on a futex) for the thread's open.
@@ -259,6 +279,9 @@ const call_case cases[] = {
      [] { return syscall(SYS_write, (1L << 32) | 1, &byte, 1) == 1; }, succeeded, forbidden},
 #endif
     {"a thread started before opens a file", opened_in_thread, succeeded, forbidden, start_thread},
+    {"open beside a thread with a filter of its own",
+     [] { return open("/dev/null", O_RDONLY) >= 0; }, succeeded, forbidden,
+     start_thread_with_own_filter, true},
 #if defined(__x86_64__) || defined(__i386__)
     {"READ_IMPLIES_EXEC inherited", ran_from_written_page, succeeded, other_fault,
      read_implies_exec},
@@ -308,9 +331,11 @@ bool set_up_descriptors() {
          dup2(fd, 63) == 63;
 }
 
-// Makes `make` in a child, after `before` where there is one, confined first when `confined`,
-// with SIGSYS blocked beforehand when `sigsys_blocked`; returns how the child ended.
-int child_status(call make, bool confined, bool sigsys_blocked = false, call before = nullptr) {
+// Makes `make` in a child, after `before` where there is one, confined first when `confined`
+// (confine() answering false when `in_part`, else true), with SIGSYS blocked beforehand when
+// `sigsys_blocked`; returns how the child ended.
+int child_status(call make, bool confined, bool sigsys_blocked = false, call before = nullptr,
+                 bool in_part = false) {
   parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
@@ -320,7 +345,7 @@ int child_status(call make, bool confined, bool sigsys_blocked = false, call bef
     if (sigsys_blocked && sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0) _exit(other_fault);
     if (!set_up_descriptors() || !platform::catch_faults(end_by_kind)) _exit(other_fault);
     if (before != nullptr && !before()) _exit(other_fault);
-    if (confined && !platform::confine()) _exit(not_confined);
+    if (confined && platform::confine() == in_part) _exit(not_confined);
     _exit(make() ? succeeded : failed);
   }
   int status = 0;
@@ -353,7 +378,7 @@ TEST(confinement, AllowsWhatARunNeedsOnly) {
     if (c.unconfined >= 0) {
       EXPECT_EQ(child_status(c.make, false, false, c.before), c.unconfined);
     }
-    EXPECT_EQ(child_status(c.make, true, false, c.before), c.confined);
+    EXPECT_EQ(child_status(c.make, true, false, c.before, c.in_part), c.confined);
   }
 }
 
