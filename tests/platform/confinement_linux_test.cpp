@@ -24,6 +24,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,6 +118,20 @@ bool start_thread() {
 bool start_thread_with_own_filter() {
   thread_with_filter = true;
   return start_thread();
+}
+
+// Installs a launcher's filter that answers call `number` with ENOSYS, as an older kernel or
+// a container's profile does, and lets every other call through.
+bool answer_enosys(long number) {
+  const sock_filter f[] = {
+      {BPF_LD | BPF_W | BPF_ABS, 0, 0, offsetof(seccomp_data, nr)},
+      {BPF_JMP | BPF_JEQ | BPF_K, 0, 1, static_cast<std::uint32_t>(number)},
+      {BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ERRNO | ENOSYS},
+      {BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ALLOW},
+  };
+  const sock_fprog launcher{4, const_cast<sock_filter*>(f)};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &launcher, 0, 0) == 0;
 }
 
 // Waits without a call (joining would wait on a futex) for the thread's open.
@@ -279,6 +296,11 @@ const call_case cases[] = {
      [] { return syscall(SYS_write, (1L << 32) | 1, &byte, 1) == 1; }, succeeded, forbidden},
 #endif
     {"a thread started before opens a file", opened_in_thread, succeeded, forbidden, start_thread},
+    // Installed with prctl, confine() answering true; without the personality's, false.
+    {"open where the seccomp call is missing", [] { return open("/dev/null", O_RDONLY) >= 0; },
+     succeeded, forbidden, [] { return answer_enosys(SYS_seccomp); }},
+    {"open where personality is refused", [] { return open("/dev/null", O_RDONLY) >= 0; },
+     succeeded, forbidden, [] { return answer_enosys(SYS_personality); }, true},
     {"open beside a thread with a filter of its own",
      [] { return open("/dev/null", O_RDONLY) >= 0; }, succeeded, forbidden,
      start_thread_with_own_filter, true},
