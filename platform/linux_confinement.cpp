@@ -434,10 +434,12 @@ bool prepare() {
   // allocator all the same.
   void* volatile first = std::malloc(1);
   std::free(first);
+  // The C library tells a refusal by -1, or on some 32-bit targets by the error's negative
+  // number; no personality is negative.
   const int persona = personality(0xffffffff);
-  if (persona == -1) return false;
+  if (persona < 0) return false;
   if ((persona & READ_IMPLIES_EXEC) == 0) return true;
-  return personality(static_cast<unsigned long>(persona) & ~unsigned{READ_IMPLIES_EXEC}) != -1;
+  return personality(static_cast<unsigned long>(persona) & ~unsigned{READ_IMPLIES_EXEC}) >= 0;
 }
 
 // Installs `program` for every thread of the process, so that none started before (by a
