@@ -77,7 +77,8 @@ using fault_handler = void (*)(const fault& what);
 
 // Makes every processor fault call `handler`, with 64 KiB of stack left even after a stack
 // overflow: a signal handler on an alternate stack (POSIX, which also unblocks the handled
-// signals so an inherited mask cannot make a fault silent), the unhandled-exception filter with
+// signals so an inherited mask cannot make a fault silent, and sets SIGABRT to its default so
+// that the C library's fatal errors end as they do by default), the unhandled-exception filter with
 // a stack guarantee (Windows), or a fresh call after the trap (web). Call once, before anything
 // can fault. Returns false if any part failed, and the run goes on: without the stack only a
 // stack overflow misses `handler`; a fault without a handler ends the process the platform's
@@ -86,10 +87,11 @@ using fault_handler = void (*)(const fault& what);
 
 // Confines the process for good to what a conversation needs: reading standard input, writing
 // and closing the outputs, memory, and exit. On Linux it first closes every descriptor above
-// 2; any other system call then reaches the fault handler as forbidden_call. On Windows the
+// 2 and sets up the allocator; any other system call, from any thread, then reaches the fault
+// handler as forbidden_call. On Windows the
 // process gives up dynamic code, extension points and remote or low-integrity images. Call
-// once, after set-up, is_regular_file and catch_faults. Returns false if refused; the process
-// then runs on unconfined.
+// once, after set-up, is_regular_file and catch_faults. Returns false if refused (the process
+// then runs on unconfined) or only in part.
 bool confine();
 
 // Writes `size` bytes at `data` straight to output `stream`, with text mode's line ends,

@@ -98,7 +98,8 @@ int close_descriptor(int fd) {
 }
 
 // Without its own stack a fault is still reported, but for a stack overflow, which then finds
-// no stack to run the handler on; the refusal is still told.
+// no stack to run the handler on; the refusal is still told. SIGABRT is set to its default
+// here too, as the ending of the C library's fatal errors.
 bool catch_faults(fault_handler handler) {
   the_handler = handler;
   const bool stack_kept = set_fault_stack();
@@ -114,6 +115,10 @@ bool catch_faults(fault_handler handler) {
   }
   // A signal blocked by the launcher would end the process silently when the fault comes.
   caught = sigprocmask(SIG_UNBLOCK, &handled, nullptr) == 0 && caught;
+  // SIGABRT at its default, whatever the launcher left (an ignored signal stays ignored across
+  // exec): the C library's abort then ends the process at its first signal, as it reports a
+  // fatal error, without asking anything more of the system.
+  caught = std::signal(SIGABRT, SIG_DFL) != SIG_ERR && caught;
   return caught && stack_kept;
 }
 

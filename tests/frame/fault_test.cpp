@@ -64,6 +64,12 @@ constexpr bool mips = true;
 constexpr bool mips = false;
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool x86 = true;
+#else
+constexpr bool x86 = false;
+#endif
+
 TEST_P(committed_fault, Reported) {
   const run_result run = run_program(GetParam().input, {.program = SALADORIUM_FAULTY_PROGRAM});
   if (run.exit_status == no_fault_status) {
@@ -113,22 +119,64 @@ TEST(faults, ForbiddenCallReported) {
   }
 }
 
+// How the launcher left the program: as usual, with SIGABRT ignored (an ignored signal stays
+// ignored across exec), or as PID 1 of a PID namespace, whose own SIGABRT at its default the
+// kernel drops.
+enum class launch { usual, sigabrt_ignored, as_init };
+
+struct library_fault {
+  const char* name;
+  const char* input;
+  const char* message;  // the C library's line
+  launch how;
+  const char* report;  // what follows, where the run does not end by SIGABRT
+};
+
+// As PID 1, abort's signals are dropped, and it ends with its abort instruction: x86's hlt,
+// a privileged instruction, whose fault the program reports.
+const char* const abort_instruction_fault =
+    "\nraised STORAGE_ERROR : stack overflow or invalid memory access\n";
+
+const library_fault library_faults[] = {
+    {"DoubleFree", "2", "free(): double free detected in tcache 2\n", launch::usual, nullptr},
+    {"DoubleFreeSigabrtIgnored", "2", "free(): double free detected in tcache 2\n",
+     launch::sigabrt_ignored, nullptr},
+    {"DoubleFreeAsInit", "2", "free(): double free detected in tcache 2\n", launch::as_init,
+     abort_instruction_fault},
+    {"SmashedStack", "m", "*** stack smashing detected ***: terminated\n", launch::usual, nullptr},
+    {"SmashedStackSigabrtIgnored", "m", "*** stack smashing detected ***: terminated\n",
+     launch::sigabrt_ignored, nullptr},
+    {"SmashedStackAsInit", "m", "*** stack smashing detected ***: terminated\n", launch::as_init,
+     abort_instruction_fault},
+};
+
+class library_fatal_error : public ::testing::TestWithParam<library_fault> {};
+
 // The C library's own fatal errors keep their line on standard error and their ending, by
-// SIGABRT, as they have without the confinement.
-TEST(faults, LibraryFatalErrorsTold) {
-  const fault_case cases[] = {
-      {"2", "free(): double free detected in tcache 2\n"},
-      {"m", "*** stack smashing detected ***: terminated\n"},
-  };
-  for (const fault_case& fault : cases) {
-    SCOPED_TRACE(fault.input);
-    const run_result run = run_program(fault.input, {.program = SALADORIUM_FAULTY_PROGRAM});
-    if (run.exit_status == no_fault_status) continue;  // AddressSanitizer's build
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(fault.report), std::string::npos) << run.err;
-    EXPECT_EQ(run.exit_status, 128 + SIGABRT);
+// SIGABRT, as they have without the confinement, whatever the launcher did with SIGABRT.
+TEST_P(library_fatal_error, Told) {
+  const library_fault& fault = GetParam();
+  if (sanitized) GTEST_SKIP() << "AddressSanitizer reports these itself";
+  if (fault.input == std::string_view("m") && !stack_protected) {
+    GTEST_SKIP() << "this build has no stack protector, so a smashed stack goes unnoticed";
   }
+  if (fault.how == launch::as_init && (emulated() || !x86)) {
+    GTEST_SKIP() << "the abort instruction's fault as PID 1 is checked on x86 natively";
+  }
+  const run_result run =
+      run_program(fault.input, {.program = SALADORIUM_FAULTY_PROGRAM,
+                                .ignore_sigabrt = fault.how == launch::sigabrt_ignored,
+                                .as_init = fault.how == launch::as_init});
+  if (run.exit_status == no_pid_namespace) GTEST_SKIP() << "no PID namespace can be made here";
+  EXPECT_EQ(run.out, "");
+  const std::string told = std::string(fault.message) + (fault.report ? fault.report : "");
+  // qemu-user adds a line of its own about the signal that ended the program.
+  EXPECT_EQ(emulated() ? run.err.substr(0, told.size()) : run.err, told);
+  EXPECT_EQ(run.exit_status, fault.report == nullptr ? 128 + SIGABRT : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(faults, library_fatal_error, ::testing::ValuesIn(library_faults),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(faults, NoMemoryForTheRing) {
   const run_result run = run_program("apple\n3\n", {.program = SALADORIUM_NO_HEAP_PROGRAM});

@@ -2,14 +2,14 @@
 // "o" a write at the end of the address space (WebAssembly has memory at 0, but none there),
 // "d" an integer division by zero, "i" the trap instruction, "s" unbounded recursion, "f" a
 // file open, which a confined program may not make, "x" (x86_64 only) a call with i386's
-// numbers, "2" a double free and "m" a smashed stack (the C library's own fatal errors). It
+// numbers, "2" a double free and "m" a smashed stack (the C library's own fatal errors; the
+// stack only where the compiler guards it). It
 // runs in the real frame and ends with no_fault_status if the processor goes on (not every one
 // traps on division by zero). Anything else ends normally.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/input.h"
 #include "frame/frame.h"
@@ -37,26 +37,18 @@ const volatile char first = 1;
 bool went_on = false;
 
 // Writes past the end of a local array, over the stack protector's guard; the function's
-// return then finds it changed. `overrun` is volatile so that no compiler sees the length.
+// return then finds it changed. `overrun` is volatile so that no compiler sees the length, and
+// each byte is a volatile store, which no compiler may drop as a dead store (g++ 12 dropped a
+// memset of it on i386). Never inlined: in a caller's larger frame the array need not lie next
+// to the guard.
 volatile std::size_t overrun = 64;
-void smash_stack() {
+[[gnu::noinline]] void smash_stack() {
   char local[16];
-  char* volatile start = local;
-  std::memset(start, 'x', overrun);
+  volatile char* start = local;
+  for (std::size_t i = 0; i < overrun; ++i) {
+    start[i] = 'x';
+  }
 }
-
-// AddressSanitizer reports these two itself, before the C library could.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
 
 void free_twice() {
   void* volatile block = std::malloc(32);
@@ -92,11 +84,12 @@ void commit_fault() {
       went_on = true;
       break;
     case '2':
-      if (!sanitized) free_twice();
+      if (!testing::sanitized) free_twice();
       went_on = true;
       break;
     case 'm':
-      if (!sanitized) smash_stack();
+      // Without the compiler's guard, the overrun would go unnoticed or fault elsewhere.
+      if (!testing::sanitized && testing::stack_protected) smash_stack();
       went_on = true;
       break;
     default:

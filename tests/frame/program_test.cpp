@@ -2,12 +2,18 @@
 // for valid and invalid answers, the end of input, failing streams and a real terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +21,8 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/launcher.h"
 #include "support/process.h"
@@ -29,6 +37,7 @@ struct normal_case {
   stdin_kind input_kind;
   stdout_kind output_kind;
   std::vector<std::string> arguments;
+  std::vector<std::string> environment = {};
 };
 
 TEST(program, AppleThreeGive70Lines) {
@@ -40,10 +49,24 @@ TEST(program, AppleThreeGive70Lines) {
       {"ApPlE\n3\n", stdin_kind::regular_file, stdout_kind::pipe, {}},
       {"apple\n3", stdin_kind::pipe, stdout_kind::regular_file, {"--help", "-x", "file"}},
       {"\fapple\n3\n", stdin_kind::regular_file, stdout_kind::regular_file, {}},
+      // The allocator's huge-page tunables read a sysfs or /proc file as it sets itself up,
+      // which must come before the confinement on every standard library.
+      {"apple\n3\n",
+       stdin_kind::regular_file,
+       stdout_kind::regular_file,
+       {},
+       {"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}},
+      {"apple\n3\n",
+       stdin_kind::pipe,
+       stdout_kind::pipe,
+       {},
+       {"GLIBC_TUNABLES=glibc.malloc.hugetlb=2"}},
   };
   for (const normal_case& c : cases) {
-    const run_result run = run_program(
-        c.input, {.input = c.input_kind, .output = c.output_kind, .arguments = c.arguments});
+    const run_result run = run_program(c.input, {.input = c.input_kind,
+                                                 .output = c.output_kind,
+                                                 .arguments = c.arguments,
+                                                 .environment = c.environment});
     SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));
     EXPECT_EQ(run.out, apple_3_run());
     EXPECT_EQ(lines_of(run.out).size(), 70U);
@@ -180,34 +203,125 @@ std::map<std::string, std::string> status_of(pid_t pid) {
   return fields;
 }
 
+// The calls that a launcher's filter may refuse, as an older kernel or container profile does:
+// close_range, seccomp and personality answered ENOSYS, and the opening of a directory
+// (/proc/self/fd's) answered ENOENT, as where /proc is missing.
+enum refusal : unsigned {
+  no_refusal = 0,
+  close_range_missing = 1,
+  listing_missing = 2,
+  seccomp_missing = 4,
+  personality_missing = 8,
+};
+
+// How the program is started for ConfinedBeforeItReads: a descriptor left open at `stray`, the
+// open-file limits lowered where they are not 0, and the launcher's refusals.
+struct launcher_case {
+  const char* name;
+  int stray;
+  rlim_t soft_limit;
+  rlim_t hard_limit;
+  unsigned refused;
+};
+
+const launcher_case* launcher = nullptr;  // the row being run, read in the program's process
+
+// The launcher's filter of the row being run; each call it does not answer is allowed.
+std::vector<sock_filter> launcher_filter() {
+  std::vector<sock_filter> f;
+  const auto add = [&f](std::uint16_t code, std::uint32_t k, std::uint8_t jt = 0,
+                        std::uint8_t jf = 0) {
+    f.push_back({code, jt, jf, k});
+  };
+  add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+  const std::pair<unsigned, long> missing_calls[] = {{close_range_missing, SYS_close_range},
+                                                     {seccomp_missing, SYS_seccomp},
+                                                     {personality_missing, SYS_personality}};
+  for (const auto& [refusal, number] : missing_calls) {
+    if ((launcher->refused & refusal) == 0) continue;
+    add(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1);
+    add(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS);
+  }
+  if ((launcher->refused & listing_missing) != 0) {
+    add(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3);
+    add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(__u64));
+    add(BPF_JMP | BPF_JSET | BPF_K, O_DIRECTORY, 0, 1);
+    add(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOENT);
+  }
+  add(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  return f;
+}
+
+// Sets up the row's launcher in the program's process, or ends it with status 126.
+void launch_as_the_row_asks() {
+  const launcher_case& c = *launcher;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+  limit.rlim_cur = limit.rlim_max;
+  const int fd = open("/dev/null", O_RDONLY);  // inherited: no close-on-exec
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0 || fd < 0 || dup2(fd, c.stray) != c.stray) _exit(126);
+  if (c.soft_limit != 0) limit.rlim_cur = c.soft_limit;
+  if (c.hard_limit != 0) limit.rlim_max = c.hard_limit;
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+  if (c.refused == no_refusal) return;
+  std::vector<sock_filter> f = launcher_filter();
+  const sock_fprog program{static_cast<unsigned short>(f.size()), f.data()};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0) {
+    _exit(126);
+  }
+}
+
+// The descriptors that process `pid` has open.
+std::set<std::string> descriptors_of(pid_t pid) {
+  std::set<std::string> descriptors;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    descriptors.insert(entry.path().filename().string());
+  }
+  return descriptors;
+}
+
 // Waiting for its first answer, the program is already confined: a filter of its own (one more
-// than the test's process, whose filters it inherits, has), no new privileges for anything it
-// could start, and no descriptor but the standard three, though it was started with another.
+// than it was started with), no new privileges for anything it could start, and no descriptor
+// but the standard three, though it was started with another, above the soft open-file limit
+// or where close_range is refused; and so where a launcher refuses the calls it sets up with.
 TEST(program, ConfinedBeforeItReads) {
   if (program_launcher[0] != nullptr) GTEST_SKIP() << "qemu-user refuses the filter";
   if (!SALADORIUM_CONFINED) GTEST_SKIP() << "this build is configured without confinement";
-  const int stray = open("/dev/null", O_RDONLY);  // inherited: no close-on-exec
-  ASSERT_GE(stray, 3);
-  terminal_session session;
-  const ::testing::AssertionResult started = start_on_terminal(SALADORIUM_PROGRAM, session);
-  close(stray);
-  ASSERT_TRUE(started);
-  ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
-  ASSERT_TRUE(wait_until_sleeping(session.child));
-  std::set<std::string> descriptors;
-  for (const auto& entry :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(session.child) + "/fd")) {
-    descriptors.insert(entry.path().filename().string());
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_max <= 5000) GTEST_SKIP() << "the hard open-file limit is 5000 or less";
+  const launcher_case cases[] = {
+      {"a low stray descriptor", 3, 0, 0, no_refusal},
+      {"above the soft limit", 5000, 64, 0, no_refusal},
+      {"close_range refused", 5000, 64, 0, close_range_missing},
+      // Only the listing reaches a descriptor above the hard limit (and its number has a 9).
+      {"close_range refused, above the hard limit", 5009, 64, 4096, close_range_missing},
+      {"close_range and the listing refused", 5000, 64, 8192,
+       close_range_missing | listing_missing},
+      // Installed with prctl, for the one thread, and confined all the same.
+      {"seccomp refused", 3, 0, 0, seccomp_missing},
+      {"personality refused", 3, 0, 0, personality_missing},
+  };
+  const int own_filters = std::stoi(status_of(getpid()).at("Seccomp_filters"));
+  for (const launcher_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    launcher = &c;
+    terminal_session session;
+    ASSERT_TRUE(start_on_terminal(SALADORIUM_PROGRAM, session, launch_as_the_row_asks));
+    ASSERT_TRUE(read_until(session, " (i.e. remove from the CLIST?): ")) << session.seen;
+    ASSERT_TRUE(wait_until_sleeping(session.child));
+    EXPECT_EQ(descriptors_of(session.child), (std::set<std::string>{"0", "1", "2"}));
+    const std::map<std::string, std::string> status = status_of(session.child);
+    EXPECT_EQ(status.at("Seccomp"), "2");
+    EXPECT_EQ(std::stoi(status.at("Seccomp_filters")),
+              own_filters + (c.refused != no_refusal ? 2 : 1));
+    EXPECT_EQ(status.at("NoNewPrivs"), "1");
+    ASSERT_TRUE(type(session, "apple\n3\n"));
+    ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;
+    EXPECT_EQ(end_of(session), 0);
   }
-  EXPECT_EQ(descriptors, (std::set<std::string>{"0", "1", "2"}));
-  const std::map<std::string, std::string> status = status_of(session.child);
-  const std::map<std::string, std::string> own = status_of(getpid());
-  EXPECT_EQ(status.at("Seccomp"), "2");
-  EXPECT_EQ(std::stoi(status.at("Seccomp_filters")), std::stoi(own.at("Seccomp_filters")) + 1);
-  EXPECT_EQ(status.at("NoNewPrivs"), "1");
-  ASSERT_TRUE(type(session, "apple\n3\n"));
-  ASSERT_TRUE(read_until(session, "This program terminated normally.\r\n")) << session.seen;
-  EXPECT_EQ(end_of(session), 0);
 }
 
 }  // namespace

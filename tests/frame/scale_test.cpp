@@ -115,7 +115,11 @@ TEST(scale, LongInputsInConstantMemory) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, c.expected);
     EXPECT_GT(run.peak_kib, 0);
-    EXPECT_LE(run.peak_kib, tiny.peak_kib * 11 / 10) << "tiny run: " << tiny.peak_kib << " KiB";
+    // A long input fills standard input's 64 KiB buffer, which a tiny run barely touches, and
+    // two runs of a small static program differ by as much again (the same tiny run peaked at
+    // 636 to 712 KiB on i386 run natively): a tenth of the program's size, plus both.
+    EXPECT_LE(run.peak_kib, tiny.peak_kib * 11 / 10 + 128)
+        << "tiny run: " << tiny.peak_kib << " KiB";
     std::printf("%s: peak %ld KiB, tiny run %ld KiB\n", c.name, run.peak_kib, tiny.peak_kib);
   }
 }

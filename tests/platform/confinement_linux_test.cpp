@@ -1,13 +1,19 @@
 // The confinement of a Linux process, on the real platform. A child sets up a small fixture
-// (a read-write file on descriptors 0, 1, 3 and 63), then makes one call, unconfined or
-// confined: each call that the filter refuses must end the child through the fault handler as
-// a forbidden call, and each call that a run needs must still work.
+// (a read-write file on descriptors 0, 1, 3 and 63, and what a row needs before the filter),
+// then makes one call, unconfined or confined: each call that the filter refuses must end the
+// child through the fault handler as a forbidden call, and each call that a run needs must
+// still work.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
 #include <linux/futex.h>
+#include <linux/seccomp.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/personality.h>
+#include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,7 +23,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -59,13 +70,103 @@ using call = bool (*)();
 struct call_case {
   const char* name;
   call make;
-  int unconfined;  // how the child ends without the filter, or unchecked
-  int confined;    // how it ends with it
+  int unconfined;         // how the child ends without the filter, or unchecked
+  int confined;           // how it ends with it
+  call before = nullptr;  // what the child sets up first, where the row needs more
+  bool in_part = false;   // confine() answers false, the process confined only in part
 };
 
 int futex_word = 0;
 char byte = 'x';
 pid_t parent = 0;  // the test's process, set before each child starts
+
+// A thread started before the filter, as a preloaded library may start one: once running, it
+// waits without a call until asked, then opens a file.
+enum thread_state { starting, waiting, asked, done };
+std::atomic<thread_state> thread_step{starting};
+bool thread_with_filter = false;
+bool thread_opened = false;
+
+void* open_when_asked(void* /*unused*/) {
+  if (thread_with_filter) {
+    sock_filter allow_all{BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ALLOW};
+    const sock_fprog own{1, &allow_all};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &own, 0, 0) != 0) {
+      _exit(other_fault);
+    }
+  }
+  thread_step.store(waiting);
+  while (thread_step.load() != asked) {
+  }
+  thread_opened = open("/dev/null", O_RDONLY) >= 0;
+  thread_step.store(done);
+  return nullptr;
+}
+
+// Starts the thread and waits until it runs its own code, its start-up calls made.
+bool start_thread() {
+  pthread_t thread{};
+  if (pthread_create(&thread, nullptr, open_when_asked, nullptr) != 0) return false;
+  while (thread_step.load() != waiting) {
+  }
+  return true;
+}
+
+// Starts the thread after giving it a filter of its own, which lets every call through: the
+// process's filter can then be installed for the other threads only.
+bool start_thread_with_own_filter() {
+  thread_with_filter = true;
+  return start_thread();
+}
+
+// Installs a launcher's filter that answers call `number` with ENOSYS, as an older kernel or
+// a container's profile does, and lets every other call through.
+bool answer_enosys(long number) {
+  const sock_filter f[] = {
+      {BPF_LD | BPF_W | BPF_ABS, 0, 0, offsetof(seccomp_data, nr)},
+      {BPF_JMP | BPF_JEQ | BPF_K, 0, 1, static_cast<std::uint32_t>(number)},
+      {BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ERRNO | ENOSYS},
+      {BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ALLOW},
+  };
+  const sock_fprog launcher{4, const_cast<sock_filter*>(f)};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &launcher, 0, 0) == 0;
+}
+
+// Waits without a call (joining would wait on a futex) for the thread's open.
+bool opened_in_thread() {
+  thread_step.store(asked);
+  while (thread_step.load() != done) {
+  }
+  return thread_opened;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The personality that `setarch -X` passes on: every readable mapping made executable.
+bool read_implies_exec() {
+  const int persona = personality(0xffffffff);
+  return persona != -1 && personality(static_cast<unsigned>(persona) | READ_IMPLIES_EXEC) != -1;
+}
+
+// Runs a return instruction written in an anonymous read-write page: a fault, unless the page
+// is executable too.
+bool ran_from_written_page() {
+  void* page = anonymous_page();
+  if (!mapped(page)) return false;
+  static_cast<unsigned char*>(page)[0] = 0xc3;  // ret
+  void (*code)() = nullptr;
+  std::memcpy(&code, &page, sizeof code);
+  code();
+  return true;
+}
+#endif
+
+bool set_action(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  return sigaction(signal_number, &action, nullptr) == 0;
+}
 
 const call_case cases[] = {
     // What the allocator, the outputs and the end need.
@@ -93,10 +194,21 @@ const call_case cases[] = {
     {"close standard error", [] { return close(2) == 0; }, succeeded, succeeded},
     {"futex wake", [] { return syscall(SYS_futex, &futex_word, FUTEX_WAKE_PRIVATE, 1) >= 0; },
      succeeded, succeeded},
-    {"getrandom", [] { return getrandom(&byte, 1, 0) == 1; }, succeeded, succeeded},
     {"signal mask", [] { return sigprocmask(SIG_BLOCK, nullptr, nullptr) == 0; }, succeeded,
      succeeded},
     {"abort", []() -> bool { std::abort(); }, aborted, aborted},
+    {"abort with SIGABRT ignored",
+     []() -> bool {
+       signal(SIGABRT, SIG_IGN);
+       std::abort();
+     },
+     aborted, aborted},
+    {"SIGABRT's action", [] { return set_action(SIGABRT); }, succeeded, succeeded},
+    {"private memory without reserve",
+     [] {
+       return mapped(map(PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1));
+     },
+     succeeded, succeeded},
     // Descriptors other than the allowed ones.
     {"write on input", [] { return write(0, &byte, 1) == 1; }, succeeded, forbidden},
     {"write on 3", [] { return write(3, &byte, 1) == 1; }, succeeded, forbidden},
@@ -152,10 +264,56 @@ const call_case cases[] = {
        return mapped(mremap(anonymous_page(), 4096, 4096, MREMAP_MAYMOVE | MREMAP_FIXED, to));
      },
      succeeded, forbidden},
+    {"mremap in place", [] { return mapped(mremap(anonymous_page(), 4096, 4096, 0)); }, succeeded,
+     forbidden},
+#ifdef MREMAP_DONTUNMAP
+    {"mremap keeping the old mapping",
+     [] { return mapped(mremap(anonymous_page(), 4096, 4096, MREMAP_MAYMOVE | MREMAP_DONTUNMAP)); },
+     unchecked, forbidden},
+#endif
+    {"mmap at a fixed address",
+     [] {
+       return mapped(mmap(anonymous_page(), 4096, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0));
+     },
+     succeeded, forbidden},
+    {"mmap growing down",
+     [] { return mapped(map(PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_GROWSDOWN, -1)); },
+     succeeded, forbidden},
+    {"mmap populated",
+     [] { return mapped(map(PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1)); },
+     succeeded, forbidden},
+    {"mmap of huge pages",
+     [] { return mapped(map(PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_HUGETLB, -1)); },
+     unchecked, forbidden},
     {"madvise REMOVE", [] { return madvise(anonymous_page(), 4096, MADV_REMOVE) == 0; }, unchecked,
      forbidden},
+    // The allocator keys its caches during set-up, before the filter.
+    {"getrandom", [] { return getrandom(&byte, 1, 0) == 1; }, succeeded, forbidden},
+#if defined(__LP64__)
+    // The kernel reads a descriptor's low half only: this writes on standard output.
+    {"write with the high half set",
+     [] { return syscall(SYS_write, (1L << 32) | 1, &byte, 1) == 1; }, succeeded, forbidden},
+#endif
+    {"a thread started before opens a file", opened_in_thread, succeeded, forbidden, start_thread},
+    // Installed with prctl, confine() answering true; without the personality's, false.
+    {"open where the seccomp call is missing", [] { return open("/dev/null", O_RDONLY) >= 0; },
+     succeeded, forbidden, [] { return answer_enosys(SYS_seccomp); }},
+    {"open where personality is refused", [] { return open("/dev/null", O_RDONLY) >= 0; },
+     succeeded, forbidden, [] { return answer_enosys(SYS_personality); }, true},
+    {"open beside a thread with a filter of its own",
+     [] { return open("/dev/null", O_RDONLY) >= 0; }, succeeded, forbidden,
+     start_thread_with_own_filter, true},
+#if defined(__x86_64__) || defined(__i386__)
+    {"READ_IMPLIES_EXEC inherited", ran_from_written_page, succeeded, other_fault,
+     read_implies_exec},
+#endif
     // Other processes, and the rest.
     {"signal the parent", [] { return kill(parent, 0) == 0; }, succeeded, forbidden},
+    {"another signal's action", [] { return set_action(SIGSEGV); }, succeeded, forbidden},
+    // The kernel finds no thread of its own id in the parent's group.
+    {"tgkill its own thread in the parent's group",
+     [] { return syscall(SYS_tgkill, parent, getpid(), SIGABRT) == 0; }, failed, forbidden},
     // Never made unconfined: it would end the test.
     {"tgkill the parent", [] { return syscall(SYS_tgkill, parent, parent, SIGABRT) == 0; },
      unchecked, forbidden},
@@ -195,9 +353,11 @@ bool set_up_descriptors() {
          dup2(fd, 63) == 63;
 }
 
-// Makes `make` in a child, confined first when `confined`, with SIGSYS blocked beforehand
-// when `sigsys_blocked`; returns how the child ended.
-int child_status(call make, bool confined, bool sigsys_blocked = false) {
+// Makes `make` in a child, after `before` where there is one, confined first when `confined`
+// (confine() answering false when `in_part`, else true), with SIGSYS blocked beforehand when
+// `sigsys_blocked`; returns how the child ended.
+int child_status(call make, bool confined, bool sigsys_blocked = false, call before = nullptr,
+                 bool in_part = false) {
   parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
@@ -206,7 +366,8 @@ int child_status(call make, bool confined, bool sigsys_blocked = false) {
     sigaddset(&blocked, SIGSYS);
     if (sigsys_blocked && sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0) _exit(other_fault);
     if (!set_up_descriptors() || !platform::catch_faults(end_by_kind)) _exit(other_fault);
-    if (confined && !platform::confine()) _exit(not_confined);
+    if (before != nullptr && !before()) _exit(other_fault);
+    if (confined && platform::confine() == in_part) _exit(not_confined);
     _exit(make() ? succeeded : failed);
   }
   int status = 0;
@@ -214,8 +375,18 @@ int child_status(call make, bool confined, bool sigsys_blocked = false) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Whether the filter cannot be installed here: a child that confines itself, whatever
+// confine() answers, can still open a file. The rows then count an answer of false where the
+// filter went in as a fault.
 bool filter_refused() {
-  return child_status([] { return true; }, true) == not_confined;
+  const pid_t child = fork();
+  if (child == 0) {
+    static_cast<void>(platform::confine());
+    _exit(open("/dev/null", O_RDONLY) >= 0 ? succeeded : failed);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == succeeded;
 }
 
 TEST(confinement, AllowsWhatARunNeedsOnly) {
@@ -227,9 +398,9 @@ TEST(confinement, AllowsWhatARunNeedsOnly) {
     SCOPED_TRACE(c.name);
     if (c.unconfined == if_possible && child_status(c.make, false) != succeeded) continue;
     if (c.unconfined >= 0) {
-      EXPECT_EQ(child_status(c.make, false), c.unconfined);
+      EXPECT_EQ(child_status(c.make, false, false, c.before), c.unconfined);
     }
-    EXPECT_EQ(child_status(c.make, true), c.confined);
+    EXPECT_EQ(child_status(c.make, true, false, c.before, c.in_part), c.confined);
   }
 }
 

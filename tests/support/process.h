@@ -21,9 +21,15 @@ struct run_options {
   stdout_kind output = stdout_kind::regular_file;
   bool close_error = false;
   bool ignore_sigpipe = false;  // the program starts with SIGPIPE ignored, else at its default
+  bool ignore_sigabrt = false;  // the same for SIGABRT
+  bool as_init = false;         // the program is PID 1 of a PID namespace of its own (Linux only)
   std::vector<std::string> arguments = {};
+  std::vector<std::string> environment = {};  // NAME=VALUE added to the test's own
   int fault_signal = 0;  // when not 0, sent once the program sleeps (waiting to read or write)
 };
+
+// The status of a run with `as_init` where no PID namespace could be made (no privilege for it).
+inline constexpr int no_pid_namespace = 125;
 
 struct run_result {
   std::string out;

@@ -1,11 +1,13 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "support/launcher.h"
@@ -107,6 +109,20 @@ void wait_until_ended(pid_t pid) {
   }
 }
 
+// Makes the calling child PID 1 of a new PID namespace: it forks, the parent waits and ends
+// as its child ended (128 + the signal where one ended it), and the child goes on as PID 1.
+// Ends with no_pid_namespace where the namespace cannot be made.
+void become_init() {
+  if (unshare(CLONE_NEWPID) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) {
+    _exit(no_pid_namespace);
+  }
+  const pid_t init = fork();
+  if (init == 0) return;
+  int status = 0;
+  if (init < 0 || waitpid(init, &status, 0) != init) _exit(no_pid_namespace);
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
 }  // namespace
 
 void start_program(const char* program, const std::vector<std::string>& arguments) {
@@ -154,6 +170,11 @@ run_result run_program(std::string_view input, const run_options& options) {
     bind_fd(out_fd, 1);
     bind_fd(err_fd, 2);
     signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    signal(SIGABRT, options.ignore_sigabrt ? SIG_IGN : SIG_DFL);
+    for (const std::string& setting : options.environment) {
+      putenv(const_cast<char*>(setting.c_str()));
+    }
+    if (options.as_init) become_init();
     start_program(options.program, options.arguments);
   }
   for (const int fd : {in_fd, out_fd, err_fd}) {

@@ -17,10 +17,13 @@ struct terminal_session {
   std::string seen;  // everything the terminal has shown so far (line ends as CR LF)
 };
 
-// Starts `program` in `session` with a new pseudo-terminal as its standard files. Fails,
-// naming the system's reason, where no pseudo-terminal can be opened (no /dev/pts mounted, as
-// in some chroots and containers); `session` then has no program.
-::testing::AssertionResult start_on_terminal(const char* program, terminal_session& session);
+// Starts `program` in `session` with a new pseudo-terminal as its standard files, after
+// `prepare` where there is one, run in the program's process before it starts (it ends that
+// process itself where it fails). Fails, naming the system's reason, where no pseudo-terminal
+// can be opened (no /dev/pts mounted, as in some chroots and containers); `session` then has
+// no program.
+::testing::AssertionResult start_on_terminal(const char* program, terminal_session& session,
+                                             void (*prepare)() = nullptr);
 
 // Reads what the terminal shows until `wanted` has appeared, or gives up after ten seconds, or
 // at once without a terminal. Returns whether it appeared.

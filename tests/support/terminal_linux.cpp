@@ -15,10 +15,12 @@
 
 namespace saladorium::testing {
 
-::testing::AssertionResult start_on_terminal(const char* program, terminal_session& session) {
+::testing::AssertionResult start_on_terminal(const char* program, terminal_session& session,
+                                             void (*prepare)()) {
   session = terminal_session{-1, -1, ""};
   const pid_t child = forkpty(&session.master, nullptr, nullptr, nullptr);
   if (child == 0) {
+    if (prepare != nullptr) prepare();
     start_program(program, {});
   }
   if (child < 0) {
