@@ -1,10 +1,8 @@
 # The RPM spec file and the Arch package's PKGBUILD, made of packaging/ with this build's
 # version, in packaging/ of the build folder (tools/release ships them with the source
-# archive). A snapshot's version sorts before the release that it leads to in each: RPM's
-# 1.0.0~git.<commit>, and pacman's 1.0.0git.<commit>, as pacman has no ~ and takes letters right
-# after a number for an earlier version.
-string(REPLACE "+" "~" SALADORIUM_RPM_VERSION "${SALADORIUM_VERSION}")
-string(REPLACE "+" "" SALADORIUM_ARCH_VERSION "${SALADORIUM_VERSION}")
+# archive), in each tool's own form of the version (cmake/version-forms.cmake).
+set(SALADORIUM_RPM_VERSION "${SALADORIUM_VERSION_RPM}")
+set(SALADORIUM_ARCH_VERSION "${SALADORIUM_VERSION_ARCH}")
 saladorium_rpm_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md
                          ${PROJECT_BINARY_DIR}/packaging/rpm-changelog "${SALADORIUM_RPM_VERSION}"
                          ${SALADORIUM_IS_RELEASE} "${SALADORIUM_DATE}")
