@@ -18,8 +18,10 @@ if(EMSCRIPTEN)
 endif()
 
 if(WIN32)
+  # The ZIP's README is Windows' own, with CR LF line ends, which Notepad of any age shows.
+  configure_file(doc/windows-README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS saladorium RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME saladorium)
   set(CPACK_PACKAGE_VERSION "${SALADORIUM_VERSION}")
@@ -73,8 +75,11 @@ endif()
 # manual points at the documentation where the install puts it: one page for a plain install
 # under its prefix, and one for the Debian package under /usr.
 include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
-# The project has no mail address yet (reports go to its issue tracker): .invalid says so.
+# The project has no mail address yet: .invalid says so.
 set(CPACK_PACKAGE_CONTACT "The saladorium developers <saladorium@users.noreply.invalid>")
+if(SALADORIUM_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SALADORIUM_HOMEPAGE}")
+endif()
 set(SALADORIUM_DOCDIR "${CMAKE_INSTALL_FULL_DOCDIR}")
 configure_file(doc/saladorium.1.in saladorium.1 @ONLY)
 set(SALADORIUM_DOCDIR "/usr/share/doc/saladorium")

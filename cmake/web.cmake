@@ -31,3 +31,11 @@ function(saladorium_web_program target)
     -sEXPORTED_FUNCTIONS=_main
     -sEXPORTED_RUNTIME_METHODS=ccall)
 endfunction()
+
+# The footer's version, with a place to wrap before a snapshot's part and after each dot in it
+# (<wbr>), so that a long snapshot version fits a narrow screen without breaking a word.
+string(REGEX MATCH "^[^+]*" saladorium_release_part "${SALADORIUM_VERSION}")
+string(LENGTH "${saladorium_release_part}" saladorium_release_length)
+string(SUBSTRING "${SALADORIUM_VERSION}" ${saladorium_release_length} -1 saladorium_snapshot_part)
+string(REPLACE "." ".<wbr>" saladorium_snapshot_part "${saladorium_snapshot_part}")
+set(SALADORIUM_VERSION_HTML "${saladorium_release_part}<wbr>${saladorium_snapshot_part}")
