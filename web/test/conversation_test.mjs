@@ -2,20 +2,8 @@
 // split into lines; the answer field's label; the ring parsed from the output; the end of a run
 // in words.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { createContext, runInContext } from 'node:vm';
-
-// The script as the page loads it, in a context of its own, and the one object it publishes.
-// The context has `process` with its environment too, which the page never reads but a
-// mutation tool switches its planted faults on by.
-const context = createContext({ TextEncoder, process: { env: process.env } });
-runInContext(readFileSync(new URL('../conversation.js', import.meta.url), 'utf8'), context);
-const page = runInContext('saladoriumConversation', context);
-
-// A value made in the script's context, as a value of this one (arrays and records of another
-// context never equal ours strictly).
-const plain = (value) => JSON.parse(JSON.stringify(value));
+import * as page from '../conversation.js';
 
 // Reads `count` bytes from `answers`, each once it is there.
 async function readBytes(answers, count) {
@@ -104,7 +92,7 @@ test('a paste sends its whole lines and leaves the rest in the field', () => {
   for (const row of rows) {
     const [before, , after] = row.field;
     const got = page.pasteInto(before, row.pasted, after);
-    assert.deepEqual(plain(got), { lines: row.lines, rest: row.rest, caret: row.caret },
+    assert.deepEqual(got, { lines: row.lines, rest: row.rest, caret: row.caret },
                      JSON.stringify(row));
   }
 });
@@ -149,14 +137,14 @@ test('a link gives its two answers as text and the step at which the replay open
       assert.equal(link, null, row.hash);
       continue;
     }
-    assert.deepEqual(plain(link.answers), row.answers, row.hash);
+    assert.deepEqual(link.answers, row.answers, row.hash);
     assert.equal(link.step, row.step, row.hash);
     for (const answer of row.answers) assert.ok(link.told.includes(`“${answer}”`), row.hash);
     assert.equal(/From the link/.test(link.told), row.changed, row.hash);
   }
   // The page's own links give back what they were made of.
   const made = page.linkOf(`#${page.hashOf('APPLE', '16#1F#', 5)}`);
-  assert.deepEqual(plain({ answers: made.answers, step: made.step }),
+  assert.deepEqual({ answers: made.answers, step: made.step },
                    { answers: ['apple', '16#1F#'], step: 5 });
 });
 
@@ -193,5 +181,5 @@ test('a run that ends before the listing draws no ring', () => {
 
 test('textOf reads each byte as one character', () => {
   assert.equal(page.textOf([65, 10, 0xe9]), 'A\né');
-  assert.deepEqual(plain(page.bytesOf(page.textOf([0, 127, 128, 255]))), [0, 127, 128, 255]);
+  assert.deepEqual(page.bytesOf(page.textOf([0, 127, 128, 255])), [0, 127, 128, 255]);
 });

@@ -3,20 +3,10 @@
 // such and takes nothing; the places after a long count's whole rounds; the controls' names; the
 // summary.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { createContext, runInContext } from 'node:vm';
+import * as exercise from '../exercise.js';
+import { replayOf } from '../replay.js';
 import { linuxRun } from './linux_run.mjs';
-
-// The scripts as the page loads them, in a context of their own; `process` is there for a
-// mutation tool, which switches its planted faults on by it.
-const context = createContext({ process: { env: process.env } });
-for (const script of ['../replay.js', '../exercise.js']) {
-  runInContext(readFileSync(new URL(script, import.meta.url), 'utf8'), context);
-}
-const { replayOf } = runInContext('saladoriumReplay', context);
-const exercise = runInContext('saladoriumExercise', context);
-const plain = (value) => JSON.parse(JSON.stringify(value));
 
 // The exercise of the Linux run `name`, with its first `turns` fruits after the first found.
 function exerciseOf(name, turns = 0) {
@@ -56,7 +46,7 @@ test('at each turn the fruit the program announced is right, and any other fruit
     assert.ok(exercise.done(started), name);
     assert.equal(exercise.pick(started, added[0]), null, name);
     assert.equal(exercise.showMe(started), null, name);
-    assert.deepEqual(plain(started.foundLater), added.slice(1), name);
+    assert.deepEqual(started.foundLater, added.slice(1), name);
   }
 });
 
@@ -109,7 +99,7 @@ test('a wrong pick is told in one sentence of its kind', () => {
     assert.ok(wordings[row.kind].includes(wordsOf(verdict.sentence)), verdict.sentence);
     // The turn stays, and a right pick after a wrong one is found, not at the first try.
     assert.equal(exercise.pick(started, added[started.turn]).kind, 'right', where);
-    assert.deepEqual(plain([started.found.length, started.foundLater]),
+    assert.deepEqual([started.found.length, started.foundLater],
                      [row.turns ?? 0, [added[(row.turns ?? 0) + 1]]], where);
   }
 });

@@ -2,17 +2,10 @@
 // count recovered from the output, each step's walk and its words, and output that fixes no
 // replay.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { createContext, runInContext } from 'node:vm';
+import * as replay from '../replay.js';
+import { ordinal } from '../words.js';
 import { linuxRun } from './linux_run.mjs';
-
-// The script as the page loads it, in a context of its own; `process` is there for a mutation
-// tool, which switches its planted faults on by it.
-const context = createContext({ process: { env: process.env } });
-runInContext(readFileSync(new URL('../replay.js', import.meta.url), 'utf8'), context);
-const replay = runInContext('saladoriumReplay', context);
-const plain = (value) => JSON.parse(JSON.stringify(value));
 
 // The Linux program's runs, each named after its first fruit and the count it read: counts
 // that are multiples of a ring's size (26, 52, 100, 676), counts just over the fruits left
@@ -28,10 +21,10 @@ test('the count is read back from the output, and each step takes the fruit the 
     const result = replay.replayOf(listed, added);
     assert.equal(result.count, countIn(name), name);
     assert.equal(result.first, added[0], name);
-    assert.deepEqual(plain(result.steps.map((step) => step.chosen)), added, name);
-    assert.deepEqual(plain(result.steps.map((step) => step.left)),
+    assert.deepEqual(result.steps.map((step) => step.chosen), added, name);
+    assert.deepEqual(result.steps.map((step) => step.left),
                      added.map((_, i) => added.length - 1 - i), name);
-    assert.deepEqual(plain(result.steps.map((step) => step.last)),
+    assert.deepEqual(result.steps.map((step) => step.last),
                      added.map((_, i) => i === added.length - 1), name);
   }
 });
@@ -47,7 +40,7 @@ test('each walk counts the fruits still in the ring from the one after the last 
     const { count, steps } = replay.replayOf(listed, added);
     const ring = listed.filter((fruit) => fruit !== added[0]);
     // The first fruit and the last are taken with no walk.
-    assert.deepEqual(plain([steps[0].counted, steps.at(-1).counted]), [[], []], name);
+    assert.deepEqual([steps[0].counted, steps.at(-1).counted], [[], []], name);
     for (const [i, step] of steps.entries()) {
       if (i === 0 || i === steps.length - 1) continue;
       const where = `${name}, step ${i + 1}`;
@@ -71,7 +64,7 @@ test('each walk counts the fruits still in the ring from the one after the last 
       const end = way.findIndex((fruit) => ring.includes(fruit) &&
         ++visits === step.counted.length);
       const passed = new Set(way.slice(0, end).filter((fruit) => !ring.includes(fruit)));
-      assert.deepEqual(plain(step.passed), [...passed], where);
+      assert.deepEqual(step.passed, [...passed], where);
       if (passed.size >= 1 && passed.size <= 2) {
         for (const fruit of passed) assert.ok(step.sentence.includes(fruit), where);
       }
@@ -112,5 +105,5 @@ test('output that no count from 1 to 999 makes fixes no replay', () => {
 test('turns as ordinals', () => {
   const rows = [[1, '1st'], [2, '2nd'], [3, '3rd'], [4, '4th'], [11, '11th'], [12, '12th'],
                 [13, '13th'], [21, '21st'], [22, '22nd'], [23, '23rd'], [27, '27th']];
-  assert.deepEqual(rows.map(([n]) => replay.ordinal(n)), rows.map(([, word]) => word));
+  assert.deepEqual(rows.map(([n]) => ordinal(n)), rows.map(([, word]) => word));
 });
