@@ -1,0 +1,121 @@
+// @ts-check
+// The table of the last fruit for each count from 1 to 30, from the run's first fruit, filled
+// on demand with one fresh run of the program each, for a teacher. The fill belongs to the run
+// whose replay it extends: a new run stops it.
+
+import { createAnswers, createRingReader } from './conversation.js';
+import { $ } from './dom.js';
+
+/** @typedef {import('./app.js').App} App */
+/** @typedef {import('./app.js').AppRun} AppRun */
+/** @typedef {import('./runner.js').Runner} Runner */
+
+/** @type {App} */
+let app;
+/** @type {Runner} */
+let runner;
+/** @type {AppRun | null} the run whose table is offered */
+let offered = null;
+
+/**
+ * Runs a fresh instance of the program on the answers `first` and `count`: gives back what
+ * ends it early, and how it ended with its last fruit (null if it announced none).
+ * @param {string} first
+ * @param {number} count
+ */
+function lastFruitOf(first, count) {
+  /** @type {string | null} */
+  let last = null;
+  const ring = createRingReader({
+    fruit: () => {}, listed: () => {}, added: (name, isLast) => {
+      if (isLast) last = name;
+    },
+  });
+  const answers = createAnswers(() => {});
+  answers.send(first, '\n');
+  answers.send(String(count), '\n');
+  answers.endInput();
+  const run = runner.run({ answers, onOutput: (text) => ring.take(text) });
+  return { end: run.end, done: run.done.then((end) => ({ kind: end.kind, last })) };
+}
+
+/**
+ * The table's row for `count`, its last fruit `last`; the run's own count is marked.
+ * @param {number} count
+ * @param {string | null} last
+ * @param {number} runCount
+ */
+function rowOf(count, last, runCount) {
+  const row = document.createElement('tr');
+  const head = document.createElement('th');
+  head.scope = 'row';
+  head.textContent = count === runCount ? `${count} (this run)` : String(count);
+  const cell = document.createElement('td');
+  cell.textContent = last ?? '(none)';
+  row.append(head, cell);
+  if (count === runCount) row.className = 'this-run';
+  return row;
+}
+
+// Fills the table, one fresh run per count, yielding to the event loop between runs so the
+// page stays responsive. Its progress is said when it starts and when it ends.
+async function fillTable() {
+  if (offered?.replay == null) return;
+  const { first, count: runCount } = offered.replay;
+  let stopped = false;
+  let end = () => {};
+  const forget = app.onLeave('run', () => {
+    stopped = true;
+    end();
+  });
+  $('table-rows').replaceChildren();
+  $('table-first').textContent = first;
+  $('table').hidden = false;
+  $('table-note').hidden = true;
+  $('table-fill').disabled = true;
+  const progress = $('table-progress');
+  progress.textContent = 'Running the program for the counts 1 to 30…';
+  for (let count = 1; count <= 30; ++count) {
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (stopped) return;
+    const instance = lastFruitOf(first, count);
+    end = instance.end;
+    const { kind, last } = await instance.done;
+    if (stopped) return;
+    if (kind === 'not-loaded') {
+      forget();
+      progress.textContent = 'The program could not be loaded.';
+      $('table-fill').disabled = false;
+      return;
+    }
+    $('table-rows').append(rowOf(count, last, runCount));
+  }
+  forget();
+  progress.textContent = `Done: 30 runs of the program, from ${first}.`;
+  $('table-note').hidden = false;
+  $('table-fill').disabled = false;
+}
+
+/**
+ * Offers the table for `run` once it ends with a replay; hides and empties it otherwise.
+ * @param {AppRun | null} run
+ */
+export function offerTable(run) {
+  offered = run;
+  $('last-fruits').hidden = run?.replay == null;
+  $('table').hidden = true;
+  $('table-note').hidden = true;
+  $('table-rows').replaceChildren();
+  $('table-progress').textContent = '';
+  $('table-fill').disabled = false;
+}
+
+/**
+ * @param {App} theApp
+ * @param {Runner} theRunner the runner of the table's fresh instances
+ */
+export function wire(theApp, theRunner) {
+  app = theApp;
+  runner = theRunner;
+  $('table-fill').addEventListener('click', fillTable);
+}
