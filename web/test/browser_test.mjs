@@ -981,6 +981,48 @@ const checks = {
       })), { ended: true, failed: false });
     },
   },
+  // One run at a time, whatever started it: a count form submitted twice at once, and the
+  // address's run link changed while the program's script is held. The conversation, the ring
+  // and the transcript are the last run's alone.
+  ...Object.fromEntries(Object.entries({
+    double_submit: {
+      start: async (t) => {
+        await answer(t.page, 'apple', '3');
+        await t.page.type('#another-count', '5');
+        await t.page.$eval('#another', (form) => {
+          form.requestSubmit();
+          form.requestSubmit();
+        });
+      },
+      linux: 'apple_5', echoes: ['APPLE\n', '5\n'],
+    },
+    link_while_loading: {
+      held: ['/saladorium.js'],
+      start: async (t) => {
+        await t.page.evaluate(() => {
+          window.location.hash = '#apple/5';
+        });
+        await t.page.waitForFunction(() => !document.getElementById('link-note').hidden);
+        t.letGo();
+      },
+      linux: 'apple_5', echoes: ['apple\n', '5\n'],
+    },
+  }).map(([name, row]) => [`one_run_${name}`, {
+    held: row.held,
+    run: async (t) => {
+      await row.start(t);
+      await t.page.waitForFunction((typed) => document.body.dataset.status !== undefined &&
+        document.getElementById('log').textContent.includes(typed), {}, row.echoes[1]);
+      // Time for a second run, were there one, to write into the same log.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const run = await ended(t.page);
+      const linux = linuxRun(t.linuxFolder, row.linux);
+      assert.equal(run.screen, screenOf(linux, row.echoes));
+      assert.equal(await t.page.$$eval('#ring-fruits .fruit', (places) => places.length),
+                   ringOf(linux).listed.length);
+      assert.equal(await savedTranscript(t.page), `${run.screen}${run.shown}\n`);
+    },
+  }])),
   // Key names never break across lines, at any width from a small phone's to a tablet's (the
   // lines' ends fall elsewhere at each); the shortcuts are named where they work, on the field.
   keys_and_shortcuts: {
@@ -1368,6 +1410,57 @@ const checks = {
                    'Type a count first: nothing was sent to the program.');
     },
   },
+  // Both count forms alike, the one beside the ring and the exercise's Another count: a count
+  // that the program refuses is refused in the conversation, the form stays with the count in
+  // it, selected, and the focus, and the ring's section says why there is no replay or
+  // exercise; a count typed then replaces it; an empty count sends nothing.
+  ...Object.fromEntries(Object.entries({
+    beside_the_ring: {
+      open: (t) => answer(t.page, 'apple', '3'), form: '#another', field: '#another-count',
+      what: 'replay', opened: '#replay',
+    },
+    in_the_exercise: {
+      open: async (t) => {
+        await exerciseDone(t.page, t, null);
+        await t.page.click('#another-try');
+      },
+      form: '#try-count', field: '#try-count-field', what: 'exercise', opened: '#guess',
+    },
+  }).map(([name, row]) => [`count_form_${name}`, {
+    run: async (t) => {
+      await row.open(t);
+      const endedWith = (text) => t.page.waitForFunction((typed) => document.body.dataset
+        .status !== undefined && document.getElementById('log').textContent.includes(typed),
+      {}, text);
+      await t.page.focus(row.field);
+      await t.page.keyboard.type('1000\n');
+      await endedWith(`${secondPrompt}1000\n`);
+      assert.equal((await ended(t.page)).shown, refusedInWords);
+      assert.deepEqual(await t.page.evaluate((form, field) => ({
+        form: document.querySelector(form).checkVisibility(),
+        count: document.querySelector(field).value,
+        selected: [document.querySelector(field).selectionStart,
+                   document.querySelector(field).selectionEnd],
+        focus: document.activeElement === document.querySelector(field),
+        why: document.getElementById('no-replay').checkVisibility() ?
+          document.getElementById('no-replay').textContent : '',
+      }), row.form, row.field), {
+        form: true, count: '1000', selected: [0, 4], focus: true,
+        why: `No ${row.what} of this run, as it made no salad: ${refusedInWords}`,
+      });
+      await t.page.keyboard.press('Backspace');
+      const log = await logText(t.page);
+      await t.page.keyboard.press('Enter');
+      assert.equal(await logText(t.page), log);
+      assert.equal(await t.page.$eval('#no-replay', (why) => why.textContent),
+                   'Type a count first: nothing was sent to the program.');
+      await t.page.keyboard.type('5\n');
+      await endedWith(`${secondPrompt}5\n`);
+      await t.page.waitForSelector(`${row.opened}:not([hidden])`);
+      assert.equal((await ended(t.page)).screen,
+                   screenOf(linuxRun(t.linuxFolder, 'apple_5'), ['APPLE\n', '5\n']));
+    },
+  }])),
   // Interruptions part-way through a walk of date and 999 (step 2's, 11 fruits), with motion:
   // each press is one transition that cancels what the walk scheduled. Once the walk's time
   // has passed, the page stands where the press put it, drawn as that step is drawn when gone
@@ -1639,6 +1732,30 @@ const checks = {
       const state = await exerciseState(t.page);
       assert.equal(state.order[1], 'PINEAPPLE');
       assert.match(state.feedback, /^Right: 11 on is PINEAPPLE\. /);
+      // While the learner works out turn 3 (39 laps of 25), the ring keeps none of turn 2's
+      // numbers or its lap counter (38 laps of 26).
+      assert.deepEqual(await t.page.evaluate(() => ({
+        laps: document.getElementById('laps').textContent,
+        numbers: [...document.querySelectorAll('#ring-fruits .turn')]
+          .map((number) => number.textContent).filter((text) => text !== ''),
+      })), { laps: '', numbers: [] });
+    },
+  },
+  // "Not made yet" only where Step or Play can make the salad: not before the first salad,
+  // not after a refused run, not in the exercise.
+  order_not_made_yet: {
+    run: async (t) => {
+      const shown = () => t.page.$eval('#order-empty', (note) => note.checkVisibility());
+      await waitForCount(t.page, firstPrompt);
+      assert.equal(await shown(), false, 'before the first salad');
+      await t.page.keyboard.type('grape\n');
+      await waitForEnd(t.page);
+      assert.equal(await shown(), false, 'after a refused run');
+      await t.page.click('#again');
+      await answer(t.page, 'apple', '3');
+      assert.equal(await shown(), true, 'at the full ring of a replay');
+      await t.page.click('#try');
+      assert.equal(await shown(), false, 'in the exercise');
     },
   },
   // The guess before the first step, told at the end; Try again starts the same exercise anew.
