@@ -62,6 +62,8 @@ export function createApp({ runner, views, clock = globalThis }) {
   let run = null;
   /** @type {Mode} */
   let mode = 'none';
+  // Whether the learner chose to try before the program answers.
+  let tryFirst = false;
 
   // Runs the undos of `level` and of every level inside it, the latest first.
   /** @param {Level} level */
@@ -127,7 +129,7 @@ export function createApp({ runner, views, clock = globalThis }) {
     mode = 'none';
     /** @type {AppRun} */
     const current = {
-      source, openAt, exercise, over: false, output: '', listed: [], replay: null,
+      source, openAt, exercise: exercise || tryFirst, over: false, output: '', listed: [], replay: null,
       answers: createAnswers((text) => {
         if (current === run && !current.over) views.echo(text);
       }),
@@ -193,8 +195,16 @@ export function createApp({ runner, views, clock = globalThis }) {
     views.entered(next, run);
   }
 
+  // The learner's choice to try before the program answers, or its taking back: the run under
+  // way and each later run open as an exercise once they end.
+  /** @param {boolean} on */
+  function chooseToTry(on) {
+    tryFirst = on;
+    if (run !== null && !run.over) run.exercise = on;
+  }
+
   return {
-    start, stop, enter, later, onLeave,
+    start, stop, enter, later, onLeave, chooseToTry,
     /** Leaves the step under way: its timers cancelled. */
     leaveStep: () => leave('step'),
     /** The run under way or last ended, or null before the first. */

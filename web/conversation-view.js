@@ -23,6 +23,12 @@ const burst = { written: '', settling: false, follow: true };
 // Set when the visitor scrolls after their last answer; the page then stops bringing the
 // answer field into view.
 let scrolledAway = false;
+// The answers echoed in this run, and whether the visitor unfolded the lines after them.
+const answered = { echoes: 0, unfolded: false };
+
+// Whether the program's lines are folded away as they come: in a run that opens as an
+// exercise, after the second answer, until the visitor unfolds them.
+const folding = () => app.run?.exercise === true && answered.echoes >= 2 && !answered.unfolded;
 
 /**
  * Whether `element` stands wholly on the screen.
@@ -49,7 +55,13 @@ function show(text, kind) {
     queueMicrotask(settle);
   }
   const piece = document.createElement('span');
-  if (kind === 'echo') piece.className = 'echo';
+  if (kind === 'echo') {
+    piece.className = 'echo';
+    answered.echoes += 1;
+  } else if (folding()) {
+    piece.hidden = true;
+    $('folded').hidden = false;
+  }
   piece.textContent = text;
   log.append(piece);
   burst.written = kind === 'output' ? burst.written + text : '';
@@ -93,6 +105,7 @@ export function freshConversation(run) {
   field.value = '';
   field.setAttribute('aria-label', 'Your answer');
   Object.assign(burst, { written: '', settling: false, follow: true });
+  Object.assign(answered, { echoes: 0, unfolded: false });
   scrolledAway = false;
   if (!fromForm(run)) field.focus({ preventScroll: true });
 }
@@ -194,8 +207,18 @@ export function wire(theApp) {
   $('again').addEventListener('click', () => app.start());
   $('retry').addEventListener('click', () => app.start());
   $('unfold').addEventListener('click', () => {
+    answered.unfolded = true;
     unfold();
     screen.focus();
+  });
+  // Try it myself first: the program's lines after the second answer fold away as they come,
+  // and the exercise opens once the run ends; pressed again, they show.
+  $('try-before').addEventListener('click', () => {
+    const on = $('try-before').getAttribute('aria-pressed') !== 'true';
+    $('try-before').setAttribute('aria-pressed', String(on));
+    app.chooseToTry(on);
+    if (!on) unfold();
+    else if (answered.echoes >= 2 && !answered.unfolded) fold();
   });
 }
 

@@ -211,3 +211,23 @@ test('each transition leaves its own level and those inside it', async () => {
   app.start();
   assert.deepEqual(undone, ['mode']);
 });
+
+// Try it myself first, chosen while the run goes: that run and the next open as exercises;
+// taken back, the next opens none.
+test('a try chosen while the run goes opens the exercise at its end', async () => {
+  const { app, runner, modes } = fixture();
+  const hold = runner.hold();
+  app.start();
+  app.chooseToTry(true);
+  app.run.answers.send('apple', '\n');
+  app.run.answers.send('3', '\n');
+  hold.release();
+  await settled();
+  assert.deepEqual(modes, ['replay', 'exercise']);
+  app.start(['apple', '5']);
+  await settled();
+  app.chooseToTry(false);
+  app.start(['apple', '3']);
+  await settled();
+  assert.deepEqual(modes, ['replay', 'exercise', 'replay', 'exercise', 'replay']);
+});

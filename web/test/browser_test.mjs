@@ -778,7 +778,7 @@ const checks = {
       await waitForCount(t.page, firstPrompt);
       assert.equal(await t.page.evaluate(() => document.activeElement.id), 'answer');
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
-      await checkTabOrder(t.page, ['screen', 'answer', 'end-input', 'stop', ...footer]);
+      await checkTabOrder(t.page, ['screen', 'answer', 'end-input', 'stop', 'try-before', ...footer]);
       await t.page.focus('#answer');
       await t.page.keyboard.type('grape');
       await t.page.keyboard.press('Enter');
@@ -1739,6 +1739,35 @@ const checks = {
         numbers: [...document.querySelectorAll('#ring-fruits .turn')]
           .map((number) => number.textContent).filter((text) => text !== ''),
       })), { laps: '', numbers: [] });
+    },
+  },
+  // Try it myself first, pressed before the answers: the announcements fold away as they come
+  // (none is ever on the page unfolded), and the exercise opens asking for the guess.
+  exercise_chosen_first: {
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      await t.page.evaluate(() => {
+        window.shownAnswers = [];
+        new MutationObserver((records) => {
+          for (const node of records.flatMap((record) => [...record.addedNodes])) {
+            if (!node.hidden && /was (added|the last)/.test(node.textContent)) {
+              window.shownAnswers.push(node.textContent);
+            }
+          }
+        }).observe(document.getElementById('log'), { childList: true });
+      });
+      await t.page.click('#try-before');
+      await t.page.focus('#answer');
+      await t.page.keyboard.type('apple\n');
+      await waitForCount(t.page, secondPrompt);
+      await t.page.keyboard.type('3\n');
+      await t.page.waitForSelector('#guess:not([hidden])');
+      assert.deepEqual(await t.page.evaluate(() => ({
+        shown: window.shownAnswers,
+        seen: document.getElementById('log').innerText.includes('was the last fruit'),
+        focus: document.activeElement.id,
+        folded: !document.getElementById('folded').hidden,
+      })), { shown: [], seen: false, focus: 'guess-fruit', folded: true });
     },
   },
   // "Not made yet" only where Step or Play can make the salad: not before the first salad,
