@@ -12,7 +12,7 @@ import { $ } from './dom.js';
 import {
   answerPlaces, done, fruitName, pick, predict, roundsAsked, showMe, startExercise, summaryOf,
 } from './exercise.js';
-import { showOrder, stepMarks, walkTo } from './replay-view.js';
+import { showOrder, stepMarks, togglePresent, walkTo } from './replay-view.js';
 import * as ring from './ring-view.js';
 
 /** @typedef {import('./app.js').App} App */
@@ -248,7 +248,7 @@ function wireRing() {
   });
 }
 
-// Show me, Try again, Another count, Back to the replay, Copy link.
+// Show me, Present, Try again, Another count, Back to the replay, Copy link.
 function wireButtons() {
   $('show-me').addEventListener('click', () => {
     if (open === null || showMe(open.exercise) === null) return;
@@ -259,6 +259,7 @@ function wireButtons() {
     if (done(open.exercise)) finish();
     else ring.focusFruit(open.focused);
   });
+  $('present-exercise').addEventListener('click', togglePresent);
   $('try').addEventListener('click', () => app.enter('exercise'));
   $('try-again').addEventListener('click', () => app.enter('exercise'));
   $('leave').addEventListener('click', () => {

@@ -91,6 +91,28 @@ $('another').addEventListener('submit', (event) => {
   app.start([first, count], { source: 'form' });
 });
 
+/**
+ * Shows `told` in `note`, each of the link's `answers` in it isolated (`bdi`), so that an
+ * answer written right to left, or holding a direction's override, turns no other words.
+ * @param {HTMLElement} note
+ * @param {string} told
+ * @param {string[]} answers
+ */
+function showNote(note, told, answers) {
+  /** @type {(string | HTMLElement)[]} */
+  const parts = [];
+  let from = 0;
+  for (const answer of answers) {
+    const at = told.indexOf(`“${answer}”`, from);
+    if (at < 0) continue;
+    const isolated = document.createElement('bdi');
+    isolated.textContent = answer;
+    parts.push(told.slice(from, at + 1), isolated);
+    from = at + 1 + answer.length;
+  }
+  note.replaceChildren(...parts, told.slice(from));
+}
+
 // Starts the run a link asks for: its answers sent as if typed, the replay opened at its step
 // or as an exercise, and a note above the conversation saying what the page did with the
 // link. Returns whether the address held a run link.
@@ -99,7 +121,7 @@ function startFromLink() {
   const note = $('link-note');
   note.hidden = link === null;
   if (link === null) return false;
-  note.textContent = link.told;
+  showNote(note, link.told, link.answers);
   app.start(link.answers, { source: 'link', openAt: link.step, exercise: link.exercise });
   return true;
 }

@@ -172,14 +172,19 @@ function playNext() {
   app.later(playNext, pace());
 }
 
-// The presentation view: the ring and its controls fill the screen, labels scaled with it;
-// Escape (or the same button) returns.
+// The presentation view: the ring and its controls (the replay's or the exercise's) fill the
+// screen, labels scaled with it; Escape (or the same button) returns.
 /** @param {boolean} on */
 function present(on) {
   player.presenting = on;
   $('stage').classList.toggle('presenting', on);
-  $('present').textContent = on ? 'Leave presentation' : 'Present';
+  for (const id of ['present', 'present-exercise']) {
+    $(id).textContent = on ? 'Leave presentation' : 'Present';
+  }
 }
+
+/** Present, in the replay or the exercise: enters the presentation view or leaves it. */
+export const togglePresent = () => present(!player.presenting);
 
 /**
  * Enters the replay of `run`: from the step its link asked for when first offered, else from
@@ -279,7 +284,7 @@ function wireKeys() {
       $(move).click();
     });
   }
-  $('present').addEventListener('click', () => present(!player.presenting));
+  $('present').addEventListener('click', togglePresent);
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Escape' && player.presenting) present(false);
   });

@@ -1362,6 +1362,25 @@ const checks = {
       assert.deepEqual(await size(), before);
     },
   },
+  // Present in the exercise too: the ring fills the screen with the task and the feedback
+  // beside it, and a pick works there; Escape returns.
+  exercise_presentation: {
+    viewport: { width: 1920, height: 1080 },
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      const height = () => t.page.$eval('#ring-drawing',
+                                        (ring) => ring.getBoundingClientRect().height);
+      const before = await height();
+      await t.page.click('#present-exercise');
+      assert.ok(await height() > 1080 * 0.6, `the ring is ${await height()} px high`);
+      await pickByClick(t.page, 'ORANGE');
+      assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+      assert.match((await exerciseState(t.page)).feedback, /^Right: ORANGE\./);
+      await t.page.keyboard.press('Escape');
+      assert.equal(await height(), before);
+    },
+  },
   // Try another count: the same first fruit and the count typed, both answers shown where the
   // program reads them. A count the program refuses (or none) is refused as usual; the form
   // stays with the count in it, the ring's section says why there is no replay, and the focus
@@ -1644,6 +1663,16 @@ const checks = {
                    /it answers “<img id=injected src=x>” and “3”/);
     },
   },
+  // An answer that overrides the text's direction (U+202E) is isolated in the note, each
+  // answer in its own bdi, so that it turns no other words of the note.
+  link_answer_isolated: {
+    query: '#%E2%80%AEapple/3',
+    run: async (t) => {
+      await waitForEnd(t.page);
+      assert.deepEqual(await t.page.$eval('#link-note', (note) => [...note.children]
+        .map((part) => [part.localName, part.textContent])), [['bdi', '\u202eapple'], ['bdi', '3']]);
+    },
+  },
   // The whole exercise of apple and 3 by keyboard alone: each fruit found with the arrow keys
   // and Enter is the one the program announced, goes into the salad with its turn, and the end
   // counts all 26 found at the first try.
@@ -1856,9 +1885,19 @@ const checks = {
   last_fruits_table: {
     run: async (t) => {
       await answer(t.page, 'apple', '3');
+      await t.page.evaluate(() => {
+        window.progressSaid = [];
+        const progress = document.getElementById('table-progress');
+        new MutationObserver(() => window.progressSaid.push(progress.textContent))
+          .observe(progress, { childList: true, characterData: true, subtree: true });
+      });
       await t.page.click('#table-fill');
       await t.page.waitForFunction(() => !document.getElementById('table-note').hidden,
                                    { timeout: 20000 });
+      // The progress is said twice, when the fill starts and when it ends.
+      assert.deepEqual(await t.page.evaluate(() => window.progressSaid), [
+        'Running the program for the counts 1 to 30…', 'Done: 30 runs of the program, from APPLE.',
+      ]);
       const rows = await t.page.$$eval('#table-rows tr', (trs) => trs.map((tr) =>
         [tr.querySelector('th').textContent, tr.querySelector('td').textContent, tr.className]));
       assert.deepEqual(rows.map((row) => row[1]), lastFruitsOfApple(t));
