@@ -129,15 +129,23 @@ export function createApp({ runner, views, clock = globalThis }) {
     mode = 'none';
     /** @type {AppRun} */
     const current = {
-      source, openAt, exercise: exercise || tryFirst, over: false, output: '', listed: [], replay: null,
+      source, openAt, exercise: exercise || tryFirst, over: false, output: '', listed: [],
+      replay: null,
       answers: createAnswers((text) => {
         if (current === run && !current.over) views.echo(text);
       }),
     };
     run = current;
     views.fresh(current);
-    const ring = ringReader(current);
     for (const answer of answers) current.answers.send(answer, '\n');
+    runProgram(current);
+  }
+
+  // Runs the program for `current`, its output shown and read for the ring while it is the run
+  // under way; leaving the run ends it.
+  /** @param {AppRun} current */
+  function runProgram(current) {
+    const ring = ringReader(current);
     const instance = runner.run({
       answers: current.answers,
       onOutput: (text) => {

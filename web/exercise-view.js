@@ -6,12 +6,12 @@
 // buttons: Tab reaches the ring, arrow keys move round it, Enter picks. The exercise is one
 // mode of the app: leaving it, by any transition, turns the ring back into a drawing.
 
-import { hashOf } from './conversation.js';
 import { fold, unfold } from './conversation-view.js';
 import { $ } from './dom.js';
 import {
   answerPlaces, done, fruitName, pick, predict, roundsAsked, showMe, startExercise, summaryOf,
 } from './exercise.js';
+import { copyLink } from './links.js';
 import { showOrder, stepMarks, togglePresent, walkTo } from './replay-view.js';
 import * as ring from './ring-view.js';
 
@@ -110,6 +110,19 @@ export function enterExercise(run) {
   say('');
   $('task').textContent = '';
   $('places-form').hidden = true;
+  askGuess(exercise);
+  app.onLeave('mode', () => {
+    open = null;
+    unfold();
+    $('exercise').hidden = true;
+  });
+}
+
+/**
+ * Asks for a guess at the last fruit, among the fruits still in the ring, or none.
+ * @param {Exercise} exercise
+ */
+function askGuess(exercise) {
   const guesses = $('guess-fruit');
   guesses.replaceChildren(...['', ...exercise.ring].map((name) => {
     const option = document.createElement('option');
@@ -120,11 +133,6 @@ export function enterExercise(run) {
   $('guess').hidden = false;
   $('ring').scrollIntoView({ block: 'start' });
   guesses.focus({ preventScroll: true });
-  app.onLeave('mode', () => {
-    open = null;
-    unfold();
-    $('exercise').hidden = true;
-  });
 }
 
 /**
@@ -272,24 +280,13 @@ function wireButtons() {
     $('try-count-field').focus();
     $('try-count-field').select();
   });
-  // Copy link: the address that opens this exercise (first fruit, count, "try"), in the
-  // address bar and on the clipboard.
-  $('try-link').addEventListener('click', async () => {
-    if (open === null) return;
-    const { first, count } = open.replay;
-    const link = `${window.location.href.split('#')[0]}#${hashOf(first, String(count), 'try')}`;
-    window.history.replaceState(null, '', link);
-    try {
-      await navigator.clipboard.writeText(link);
-      say(`Link copied: ${link}`);
-    } catch {
-      say(`The browser did not let the page copy; the link is ${link}`);
-    }
+  // Copy link: the address that opens this exercise.
+  $('try-link').addEventListener('click', () => {
+    if (open !== null) copyLink(open.replay.first, open.replay.count, 'try', say);
   });
 }
 
-// The places field, and Another count: the same first fruit and the typed count, sent as
-// ordinary answers; the run's replay, if any, opens as an exercise.
+// The places field: how many places on the count ends, after its whole rounds.
 function wireForms() {
   $('places-form').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -298,18 +295,5 @@ function wireForms() {
     const verdict = answerPlaces(open.exercise, field.value);
     answered(verdict);
     if (verdict?.kind !== 'unread') field.value = '';
-  });
-  $('try-count').addEventListener('submit', (event) => {
-    event.preventDefault();
-    const first = $('try-first').textContent ?? '';
-    const count = $('try-count-field').value;
-    if (first === '') return;
-    // A blank count would leave the program waiting for one, so nothing is sent.
-    if (count.trim() === '') {
-      $('no-replay').textContent = 'Type a count first: nothing was sent to the program.';
-      $('no-replay').hidden = false;
-      return;
-    }
-    app.start([first, count], { source: 'exercise-form', exercise: true });
   });
 }

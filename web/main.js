@@ -5,10 +5,10 @@
 // one classic script that the page loads, so nothing here is a name on the window.
 
 import { createApp } from './app.js';
-import { linkOf } from './conversation.js';
 import * as conversation from './conversation-view.js';
 import { $ } from './dom.js';
 import * as exercise from './exercise-view.js';
+import { followLink } from './links.js';
 import * as replay from './replay-view.js';
 import { drawRing } from './ring-view.js';
 import { createRunner } from './runner.js';
@@ -76,54 +76,33 @@ $('watch').addEventListener('click', () => {
   $('play').focus({ preventScroll: true });
 });
 
-// Try another count: the last replay's first fruit and the typed count, sent as ordinary
-// answers. The form, its count and the focus stay; an empty count sends nothing.
-$('another').addEventListener('submit', (event) => {
-  event.preventDefault();
-  const first = replay.lastFirst();
-  const count = $('another-count').value;
-  if (first === null) return;
-  if (count.trim() === '') {
-    $('no-replay').textContent = 'Type a count first: nothing was sent to the program.';
-    $('no-replay').hidden = false;
-    return;
-  }
-  app.start([first, count], { source: 'form' });
-});
-
 /**
- * Shows `told` in `note`, each of the link's `answers` in it isolated (`bdi`), so that an
- * answer written right to left, or holding a direction's override, turns no other words.
- * @param {HTMLElement} note
- * @param {string} told
- * @param {string[]} answers
+ * Wires a count form: the first fruit that `first` gives and the count typed, sent as ordinary
+ * answers to a run from `source`. An empty count sends nothing, and says so.
+ * @param {string} form
+ * @param {string} field
+ * @param {() => string | null} first
+ * @param {'form' | 'exercise-form'} source
  */
-function showNote(note, told, answers) {
-  /** @type {(string | HTMLElement)[]} */
-  const parts = [];
-  let from = 0;
-  for (const answer of answers) {
-    const at = told.indexOf(`“${answer}”`, from);
-    if (at < 0) continue;
-    const isolated = document.createElement('bdi');
-    isolated.textContent = answer;
-    parts.push(told.slice(from, at + 1), isolated);
-    from = at + 1 + answer.length;
-  }
-  note.replaceChildren(...parts, told.slice(from));
+function wireCountForm(form, field, first, source) {
+  $(form).addEventListener('submit', (event) => {
+    event.preventDefault();
+    const fruit = first();
+    const count = /** @type {HTMLInputElement} */ ($(field)).value;
+    if (fruit === null) return;
+    if (count.trim() === '') {
+      $('no-replay').textContent = 'Type a count first: nothing was sent to the program.';
+      $('no-replay').hidden = false;
+      return;
+    }
+    app.start([fruit, count], { source, exercise: source === 'exercise-form' });
+  });
 }
+// Try another count, beside the ring, with the last replay's first fruit; the exercise's
+// Another count with its own, whose replay opens as an exercise.
+wireCountForm('another', 'another-count', replay.lastFirst, 'form');
+wireCountForm('try-count', 'try-count-field', () => $('try-first').textContent || null,
+              'exercise-form');
 
-// Starts the run a link asks for: its answers sent as if typed, the replay opened at its step
-// or as an exercise, and a note above the conversation saying what the page did with the
-// link. Returns whether the address held a run link.
-function startFromLink() {
-  const link = linkOf(location.hash);
-  const note = $('link-note');
-  note.hidden = link === null;
-  if (link === null) return false;
-  showNote(note, link.told, link.answers);
-  app.start(link.answers, { source: 'link', openAt: link.step, exercise: link.exercise });
-  return true;
-}
-window.addEventListener('hashchange', startFromLink);
-if (!startFromLink()) app.start();
+window.addEventListener('hashchange', () => followLink(app));
+if (!followLink(app)) app.start();

@@ -5,8 +5,8 @@
 // app's step: it cancels what the last one scheduled, then stands on its step at once, though
 // its walk may still be drawn. The exercise draws its turns through stepMarks and walkTo too.
 
-import { hashOf } from './conversation.js';
 import { $ } from './dom.js';
+import { copyLink } from './links.js';
 import { fullRingSentence, fruitsLeft } from './replay.js';
 import * as ring from './ring-view.js';
 import { ringName } from './ring-view.js';
@@ -288,19 +288,12 @@ function wireKeys() {
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Escape' && player.presenting) present(false);
   });
-  // Copy link: the address of this run at this step, in the address bar and on the clipboard.
-  $('copy-link').addEventListener('click', async () => {
-    if (player.replay === null) return;
-    const { first, count } = player.replay;
-    const link = `${location.href.split('#')[0]}#${hashOf(first, String(count), player.step)}`;
-    history.replaceState(null, '', link);
-    const told = $('link-told');
-    try {
-      await navigator.clipboard.writeText(link);
-      told.textContent = `Link copied: ${link}`;
-    } catch {
-      told.textContent = `The browser did not let the page copy; the link is in the address ` +
-        `bar: ${link}`;
-    }
+  // Copy link: the address of this run at this step.
+  $('copy-link').addEventListener('click', () => {
+    const { replay } = player;
+    if (replay === null) return;
+    copyLink(replay.first, replay.count, player.step, (sentence) => {
+      $('link-told').textContent = sentence;
+    });
   });
 }

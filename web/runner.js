@@ -118,49 +118,55 @@ function afterError(program, error) {
   return { kind: 'fault', status: 1 };
 }
 
-// Runs one instance to its end: loads the program if needed, creates an instance that reads
-// `answers` and hands its output to `onOutput` while `live()` holds, and runs its main.
+/** @returns {Promise<RunEnd>} the program not loaded, with why in words */
+const notLoaded = async () => ({ kind: 'not-loaded', why: await whyNotLoaded(programFile) });
+
+// Runs one instance to its end: loads the program if needed, then runs it unless `live()` no
+// longer holds.
 /**
  * @param {RunRequest} request
  * @param {() => boolean} live
  * @returns {Promise<RunEnd>}
  */
-async function runInstance({ answers, onOutput }, live) {
+async function runInstance(request, live) {
   /** @type {SaladoriumFactory} */
   let create;
   try {
     create = await loadProgram();
   } catch {
-    return { kind: 'not-loaded', why: await whyNotLoaded(programFile) };
+    return notLoaded();
   }
-  if (!live()) return { kind: 'ended' };
-  /** @type {(end: RunEnd) => void} */
-  let exited = () => {};
-  const exit = new Promise((resolve) => {
-    exited = resolve;
-  });
-  /** @type {SaladoriumProgram | undefined} */
-  let program;
-  const main = (async () => {
-    try {
-      program = await create({
-        saladorium: {
-          readByte: () => answers.read(),
-          write: (stream, bytes) => {
-            if (live()) onOutput(textOf(bytes));
-          },
-          end: (status) => exited({ kind: 'exit', status }),
+  return live() ? runMain(create, request, live) : { kind: 'ended' };
+}
+
+// Creates an instance that reads `answers` and hands its output to `onOutput` while `live()`
+// holds, and runs its main: resolves when the program ends (by its end hook or by main's
+// return) or when an error escapes it.
+/**
+ * @param {SaladoriumFactory} create
+ * @param {RunRequest} request
+ * @param {() => boolean} live
+ * @returns {Promise<RunEnd>}
+ */
+function runMain(create, { answers, onOutput }, live) {
+  return new Promise((resolve) => {
+    /** @type {SaladoriumProgram | undefined} */
+    let program;
+    create({
+      saladorium: {
+        readByte: () => answers.read(),
+        write: (stream, bytes) => {
+          if (live()) onOutput(textOf(bytes));
         },
-      });
-      const status = await program.ccall('main', 'number', ['number', 'number'], [0, 0],
-                                         { async: true });
-      return /** @type {RunEnd} */ ({ kind: 'exit', status });
-    } catch (error) {
-      if (program === undefined) return { kind: 'not-loaded', why: await whyNotLoaded(programFile) };
-      return afterError(program, error);
-    }
-  })();
-  return Promise.race([exit, main]);
+        end: (status) => resolve({ kind: 'exit', status }),
+      },
+    }).then((made) => {
+      program = made;
+      return made.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
+    }).then((status) => resolve({ kind: 'exit', status }), async (error) => {
+      resolve(program === undefined ? await notLoaded() : afterError(program, error));
+    });
+  });
 }
 
 /**
@@ -172,9 +178,9 @@ export function createRunner() {
     load: loadProgram,
     run(request) {
       let over = false;
-      const done = runInstance(request, () => !over).then((end) => (over ? { kind: 'ended' } : end));
+      const done = runInstance(request, () => !over);
       return {
-        done: /** @type {Promise<RunEnd>} */ (done),
+        done: done.then((end) => (over ? { kind: 'ended' } : end)),
         end() {
           over = true;
         },

@@ -57,6 +57,30 @@ function rowOf(count, last, runCount) {
   return row;
 }
 
+/**
+ * Empties the table for a fill from `first` and says that it starts.
+ * @param {string} first
+ */
+function tableStarted(first) {
+  $('table-rows').replaceChildren();
+  $('table-first').textContent = first;
+  $('table').hidden = false;
+  $('table-note').hidden = true;
+  $('table-fill').disabled = true;
+  $('table-progress').textContent = 'Running the program for the counts 1 to 30…';
+}
+
+/**
+ * Ends the fill, saying `sentence`; with `filled`, the note under the table shows.
+ * @param {string} sentence
+ * @param {boolean} filled
+ */
+function tableEnded(sentence, filled) {
+  $('table-progress').textContent = sentence;
+  $('table-note').hidden = !filled;
+  $('table-fill').disabled = false;
+}
+
 // Fills the table, one fresh run per count, yielding to the event loop between runs so the
 // page stays responsive. Its progress is said when it starts and when it ends.
 async function fillTable() {
@@ -68,13 +92,7 @@ async function fillTable() {
     stopped = true;
     end();
   });
-  $('table-rows').replaceChildren();
-  $('table-first').textContent = first;
-  $('table').hidden = false;
-  $('table-note').hidden = true;
-  $('table-fill').disabled = true;
-  const progress = $('table-progress');
-  progress.textContent = 'Running the program for the counts 1 to 30…';
+  tableStarted(first);
   for (let count = 1; count <= 30; ++count) {
     await new Promise((resolve) => setTimeout(resolve, 0));
     if (stopped) return;
@@ -84,16 +102,13 @@ async function fillTable() {
     if (stopped) return;
     if (kind === 'not-loaded') {
       forget();
-      progress.textContent = 'The program could not be loaded.';
-      $('table-fill').disabled = false;
+      tableEnded('The program could not be loaded.', false);
       return;
     }
     $('table-rows').append(rowOf(count, last, runCount));
   }
   forget();
-  progress.textContent = `Done: 30 runs of the program, from ${first}.`;
-  $('table-note').hidden = false;
-  $('table-fill').disabled = false;
+  tableEnded(`Done: 30 runs of the program, from ${first}.`, true);
 }
 
 /**

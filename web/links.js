@@ -1,0 +1,66 @@
+// @ts-check
+// Run links: the address that gives a run and a step (`#apple/3/10`) or an exercise
+// (`#apple/3/try`), copied from the replay or the exercise, and followed when the page opens
+// or its address changes. Following one starts a run like any other, through the app.
+
+import { hashOf, linkOf } from './conversation.js';
+import { $ } from './dom.js';
+
+/** @typedef {import('./app.js').App} App */
+
+/**
+ * Puts the link of the run of `first` and `count` at `at` (a step, or 'try') in the address
+ * bar and on the clipboard, and tells how with `tell`.
+ * @param {string} first
+ * @param {number} count
+ * @param {number | 'try'} at
+ * @param {(sentence: string) => void} tell
+ */
+export async function copyLink(first, count, at, tell) {
+  const link = `${location.href.split('#')[0]}#${hashOf(first, String(count), at)}`;
+  history.replaceState(null, '', link);
+  try {
+    await navigator.clipboard.writeText(link);
+    tell(`Link copied: ${link}`);
+  } catch {
+    tell(`The browser did not let the page copy; the link is in the address bar: ${link}`);
+  }
+}
+
+/**
+ * Shows `told` in `note`, each of the link's `answers` in it isolated (`bdi`), so that an
+ * answer written right to left, or holding a direction's override, turns no other words.
+ * @param {HTMLElement} note
+ * @param {string} told
+ * @param {string[]} answers
+ */
+function showNote(note, told, answers) {
+  /** @type {(string | HTMLElement)[]} */
+  const parts = [];
+  let from = 0;
+  for (const answer of answers) {
+    const at = told.indexOf(`“${answer}”`, from);
+    if (at < 0) continue;
+    const isolated = document.createElement('bdi');
+    isolated.textContent = answer;
+    parts.push(told.slice(from, at + 1), isolated);
+    from = at + 1 + answer.length;
+  }
+  note.replaceChildren(...parts, told.slice(from));
+}
+
+/**
+ * Starts the run that the address's link asks for: its answers sent as if typed, the replay
+ * opened at its step or as an exercise, and a note above the conversation saying what the page
+ * did with the link. Returns whether the address held a run link.
+ * @param {App} app
+ */
+export function followLink(app) {
+  const link = linkOf(location.hash);
+  const note = $('link-note');
+  note.hidden = link === null;
+  if (link === null) return false;
+  showNote(note, link.told, link.answers);
+  app.start(link.answers, { source: 'link', openAt: link.step, exercise: link.exercise });
+  return true;
+}
