@@ -186,18 +186,7 @@ export function wire(theApp) {
     event.preventDefault();
     sendField('\n');
   });
-  field.addEventListener('keydown', (event) => {
-    if (event.isComposing || !event.ctrlKey || event.altKey || event.metaKey) return;
-    const key = event.key.toLowerCase();
-    if (key === 'd') {
-      event.preventDefault();
-      sendField('');
-    } else if (key === 'c' && field.selectionStart === field.selectionEnd &&
-               String(document.getSelection()) === '') {
-      event.preventDefault();
-      app.stop();
-    }
-  });
+  field.addEventListener('keydown', controlKey);
   field.addEventListener('paste', pasted);
   $('end-input').addEventListener('click', () => {
     sendField('');
@@ -211,15 +200,33 @@ export function wire(theApp) {
     unfold();
     screen.focus();
   });
-  // Try it myself first: the program's lines after the second answer fold away as they come,
-  // and the exercise opens once the run ends; pressed again, they show.
-  $('try-before').addEventListener('click', () => {
-    const on = $('try-before').getAttribute('aria-pressed') !== 'true';
-    $('try-before').setAttribute('aria-pressed', String(on));
-    app.chooseToTry(on);
-    if (!on) unfold();
-    else if (answered.echoes >= 2 && !answered.unfolded) fold();
-  });
+  $('try-before').addEventListener('click', tryBefore);
+}
+
+// Ctrl-D in the field ends the input, or sends what it holds without a line end; Ctrl-C stops
+// the run unless some text is selected, when it copies as usual.
+/** @param {KeyboardEvent} event */
+function controlKey(event) {
+  if (event.isComposing || !event.ctrlKey || event.altKey || event.metaKey) return;
+  const key = event.key.toLowerCase();
+  if (key === 'd') {
+    event.preventDefault();
+    sendField('');
+  } else if (key === 'c' && field.selectionStart === field.selectionEnd &&
+             String(document.getSelection()) === '') {
+    event.preventDefault();
+    app.stop();
+  }
+}
+
+// Try it myself first: the program's lines after the second answer fold away as they come,
+// and the exercise opens once the run ends; pressed again, they show.
+function tryBefore() {
+  const on = $('try-before').getAttribute('aria-pressed') !== 'true';
+  $('try-before').setAttribute('aria-pressed', String(on));
+  app.chooseToTry(on);
+  if (!on) unfold();
+  else if (answered.echoes >= 2 && !answered.unfolded) fold();
 }
 
 // Pasted lines are sent one by one, as a console takes a paste; the rest stays in the field.

@@ -14,6 +14,62 @@ import { END_OF_INPUT } from './conversation.js';
  */
 
 /**
+ * A hold on the program's load: `gate` is what loads wait for until `release()` (the program
+ * then loads) or `fail()` (the load fails); `done` is called with either.
+ * @param {() => void} done
+ */
+function holdOf(done) {
+  /** @type {{ gate: Promise<void>, release(): void, fail(): void }} */
+  const hold = { gate: Promise.resolve(), release: () => {}, fail: () => {} };
+  hold.gate = new Promise((resolve, reject) => {
+    hold.release = () => {
+      done();
+      resolve();
+    };
+    hold.fail = () => {
+      done();
+      reject(new Error('held load failed'));
+    };
+  });
+  hold.gate.catch(() => {});
+  return hold;
+}
+
+/**
+ * Runs `program` on `answers` once `load()` resolves, handing its output to `onOutput` until
+ * the run is ended.
+ * @param {FakeProgram} program
+ * @param {() => Promise<unknown>} load
+ * @param {import('./runner.js').RunRequest} request
+ * @param {() => void} started called once the instance starts
+ */
+function runOf(program, load, { answers, onOutput }, started) {
+  let over = false;
+  const done = (async () => {
+    try {
+      await load();
+    } catch {
+      return over ? { kind: 'ended' } : { kind: 'not-loaded', why: 'the load failed.' };
+    }
+    if (over) return { kind: 'ended' };
+    started();
+    const status = await program({
+      readLine: () => readLine(answers),
+      write: (text) => {
+        if (!over) onOutput(text);
+      },
+    });
+    return over ? { kind: 'ended' } : { kind: 'exit', status };
+  })();
+  return {
+    done: /** @type {Promise<import('./runner.js').RunEnd>} */ (done),
+    end() {
+      over = true;
+    },
+  };
+}
+
+/**
  * A runner of `program`. `hold()` makes loads wait until the hold it returns is released (the
  * program then loads) or failed (the load fails); `runs` counts the instances started.
  * @param {FakeProgram} program
@@ -24,48 +80,17 @@ export function createFakeRunner(program) {
   const runner = {
     runs: 0,
     hold() {
-      /** @type {{ release(): void, fail(): void }} */
-      const hold = { release: () => {}, fail: () => {} };
-      gate = new Promise((resolve, reject) => {
-        hold.release = () => {
-          gate = null;
-          resolve();
-        };
-        hold.fail = () => {
-          gate = null;
-          reject(new Error('held load failed'));
-        };
+      const hold = holdOf(() => {
+        gate = null;
       });
-      gate.catch(() => {});
+      gate = hold.gate;
       return hold;
     },
     load: () => gate ?? Promise.resolve(),
     /** @param {import('./runner.js').RunRequest} request */
-    run({ answers, onOutput }) {
-      let over = false;
-      const done = (async () => {
-        try {
-          await runner.load();
-        } catch {
-          return over ? { kind: 'ended' } : { kind: 'not-loaded', why: 'the load failed.' };
-        }
-        if (over) return { kind: 'ended' };
-        runner.runs += 1;
-        const status = await program({
-          readLine: () => readLine(answers),
-          write: (text) => {
-            if (!over) onOutput(text);
-          },
-        });
-        return over ? { kind: 'ended' } : { kind: 'exit', status };
-      })();
-      return {
-        done: /** @type {Promise<import('./runner.js').RunEnd>} */ (done),
-        end() {
-          over = true;
-        },
-      };
-    },
+    run: (request) => runOf(program, runner.load, request, () => {
+      runner.runs += 1;
+    }),
   };
   return runner;
 }

@@ -154,13 +154,14 @@ function goTo(n, { walk = false, say = true } = {}) {
   else ring.render(rest);
 }
 
-// Play: a step at each beat of the speed chosen, from the step after this one (from the full
-// ring when at the end), each said as a short cue; the replay stops by itself at its end.
-/** @param {boolean} on */
+/** @param {boolean} on whether the replay plays; its button says what a press does */
 function setPlaying(on) {
   player.playing = on;
   $('play').textContent = on ? 'Pause' : 'Play';
 }
+
+// Play: a step at each beat of the speed chosen, from the step after this one (from the full
+// ring when at the end), each said as a short cue; the replay stops by itself at its end.
 function playNext() {
   if (player.replay === null) return;
   if (player.step === player.replay.steps.length) {
