@@ -107,3 +107,37 @@ test('turns as ordinals', () => {
                 [13, '13th'], [21, '21st'], [22, '22nd'], [23, '23rd'], [27, '27th']];
   assert.deepEqual(rows.map(([n]) => ordinal(n)), rows.map(([, word]) => word));
 });
+
+// The count as the program read it, from the stored runs' answers and the count their output
+// fixes, and from small answers beside them: what the numeral's form is worth, and where the
+// program stopped reading. An answer that cannot give the count gets no explanation.
+test('the count read is explained from the answer and the output', () => {
+  const stored = [
+    ['cherry_31', '31: 16#1F# is 1F in base 16'],
+    ['banana_3.5', '3: the program stopped reading at the point'],
+    ['lemon_100', '100: 1E2 is 1 × 10 to the power 2'],
+    ['apple_3', '3'],
+    ['date_999', '999'],
+  ];
+  for (const [name, said] of stored) {
+    const { listed, added, answers } = linuxRun(name);
+    assert.equal(replay.countReadInWords(answers[1], replay.countOf(listed, added)), said, name);
+  }
+  const rows = [
+    ['16:1f:', 31, '31: 16:1f: is 1f in base 16'],
+    ['2#1#E3', 8, '8: 2#1#E3 is 1 in base 2 × 2 to the power 3'],
+    ['16#F#e+1', 240, '240: 16#F#e+1 is F in base 16 × 16 to the power 1'],
+    ['1_000', 1000, '1000: the underscores are left out'],
+    ['007', 7, '7: leading zeros count for nothing'],
+    ['+7', 7, '7: the plus sign changes nothing'],
+    ['  7\n', 7, '7'],
+    ['7 8', 7, '7: the program stopped reading at the space'],
+    ['5x', 5, '5: the program stopped reading at “x”'],
+    ['1E2x', 100, '100: 1E2 is 1 × 10 to the power 2; the program stopped reading at “x”'],
+    ['3', 4, null],
+    ['x', 3, null],
+  ];
+  for (const [text, count, said] of rows) {
+    assert.equal(replay.countReadInWords(text, count), said, JSON.stringify(text));
+  }
+});
