@@ -167,8 +167,9 @@ test('a link gives its two answers as text and the step at which the replay open
                      [row.answers, row.step, row.exercise ?? false], row.hash);
     // The note: the answers as typed, what the page opens, and what it changed, in that order.
     const [fruit, count] = row.answers;
+    const opens = row.opens ? `, and opens ${row.opens}` : '';
     assert.equal(link.told, `This run comes from the link in the address: it answers ` +
-      `“${fruit}” and “${count}”, as if typed${row.opens ? `, and opens ${row.opens}` : ''}.` +
+      `“${fruit}” and “${count}”, as if typed${opens}.` +
       `${row.changed ? ` From the link, ${row.changed.join('; ')}.` : ''}`, row.hash);
   }
   // The page's own links give back what they were made of.
