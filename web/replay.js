@@ -189,7 +189,7 @@ function numeralInWords(read) {
   const digits = decimal.replaceAll('_', '');
   const notes = [];
   if (sign === '+') notes.push('the plus sign changes nothing');
-  if (decimal.includes('_') || based?.includes('_')) notes.push('the underscores are left out');
+  if (numeral.includes('_')) notes.push('the underscores are left out');
   if (based === undefined && /^0\d/.test(digits)) notes.push('leading zeros count for nothing');
   const base = based === undefined ? 10 : Number(digits);
   const worth = based === undefined ? digits : `${based.replaceAll('_', '')} in base ${base}`;

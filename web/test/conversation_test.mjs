@@ -150,8 +150,11 @@ test('a link gives its two answers as text and the step at which the replay open
     { hash: `#${long}%0Ax/3`, answers: [long.slice(0, 100), '3'], step: 0,
       changed: ['the fruit was cut at its line end', 'the fruit was cut to its first 100 ' +
         'characters'] },
-    { hash: '#apple/3/ten', answers: ['apple', '3'], step: 0,
-      changed: ['the step is not a number, so the replay opens at the full ring'] },
+    { hash: `#apple/${long.slice(0, 100)}`, answers: ['apple', long.slice(0, 100)], step: 0 },
+    ...['ten', 'x10', '10x'].map((step) => ({
+      hash: `#apple/3/${step}`, answers: ['apple', '3'], step: 0,
+      changed: ['the step is not a number, so the replay opens at the full ring'],
+    })),
     { hash: '#%E0%A4%A/3', answers: ['%E0%A4%A', '3'], step: 0 },
     { hash: '', link: null },
     { hash: '#top', link: null },
