@@ -245,16 +245,15 @@ function sizeSlip(exercise, name) {
 
 /**
  * The slip of counting from the fruit taken last, which ends one short, if it lands on `name`.
- * A count of 1 so counted ends on the fruit taken last itself.
+ * A count of 1 so counted ends on the fruit taken last itself, at no place in the ring (the
+ * remainder below is -1).
  * @param {Exercise} exercise
  * @param {string} name
  * @returns {string | null}
  */
 function startSlip(exercise, name) {
   const { count } = exercise;
-  if (count === 1 || placesOn(exercise, name) !== ((count - 2) % exercise.ring.length) + 1) {
-    return null;
-  }
+  if (placesOn(exercise, name) !== ((count - 2) % exercise.ring.length) + 1) return null;
   return `You counted from ${lastTaken(exercise)}; counting starts at the fruit after the last ` +
     `one taken, ${fruitOn(exercise, 1)}.`;
 }

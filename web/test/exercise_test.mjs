@@ -40,6 +40,7 @@ test('at each turn the fruit the program announced is right, and any other fruit
         assert.equal(verdict.kind === 'taken', inSalad, `${where}, ${other}`);
         assert.notEqual(verdict.kind, 'right', `${where}, ${other}`);
         assert.ok(verdict.sentence.includes(other) || verdict.kind === 'start', where);
+        assert.match(verdict.sentence, /\w\.$/, `${where}, ${other}: ends in no word`);
         // Only counting from the fruit after the last taken may name the fruit to find.
         assert.ok(verdict.kind === 'start' || !names(verdict.sentence, added[turn]),
                   `${where}, ${other}: ${verdict.sentence}`);
@@ -65,9 +66,11 @@ test('a wrong pick is told as the first slip that lands on it', () => {
   const rows = [
     { run: 'apple_3', pick: 'APPLE', kind: 'taken', says: ['APPLE'] },
     { run: 'apple_3', pick: 'STRAWBERRY', kind: 'start', says: ['APPLE', 'MANGO'] },
-    { run: 'apple_3', pick: 'RASPBERRY', kind: 'far', says: ['RASPBERRY', '4 on from APPLE'] },
+    { run: 'apple_3', pick: 'RASPBERRY', kind: 'far',
+      says: ['RASPBERRY', '4 on from APPLE; the count is 3.'] },
     { run: 'apple_3', pick: 'DATE', kind: 'backwards', says: ['DATE', 'APPLE'] },
-    { run: 'apple_3', pick: 'BLUEBERRY', kind: 'distance', says: ['5 on from APPLE'] },
+    { run: 'apple_3', pick: 'BLUEBERRY', kind: 'distance',
+      says: ['5 on from APPLE; the count is 3.'] },
     { run: 'apple_3', turns: 9, pick: 'RASPBERRY', kind: 'counted', says: ['ORANGE'] },
     { run: 'apple_3', turns: 9, pick: 'ORANGE', kind: 'taken', says: ['ORANGE'] },
     { run: 'apple_3', turns: 9, pick: 'STARFRUIT', kind: 'far', says: ['4 on from MANGO'] },
@@ -86,7 +89,7 @@ test('a wrong pick is told as the first slip that lands on it', () => {
     { run: 'kiwi_1', pick: 'KIWI', kind: 'taken', says: ['KIWI'] },
     { run: 'date_999', pick: 'STARFRUIT', kind: 'start', says: ['DATE', 'BANANA'] },
     { run: 'date_999', pick: 'PEAR', kind: 'far',
-      says: ['12 on from DATE', '38 laps (38 × 26 = 988), then 999 − 988 = 11 more'] },
+      says: ['12 on from DATE', '38 laps (38 × 26 = 988), then 999 − 988 = 11 more.'] },
     { run: 'date_999', pick: 'CRANBERRY', kind: 'backwards', says: ['999 back from DATE'] },
     // Laps of the whole list's 27 fruits end on the 27th, which is BANANA again.
     { run: 'date_999', pick: 'BANANA', kind: 'size',
@@ -97,7 +100,15 @@ test('a wrong pick is told as the first slip that lands on it', () => {
     { run: 'date_999', turns: 1, pick: 'BLUEBERRY', kind: 'start', says: ['PINEAPPLE', 'PEAR'] },
     { run: 'date_999', turns: 1, pick: 'STARFRUIT', kind: 'far', says: ['25 on'] },
     { run: 'date_999', turns: 1, pick: 'PLUM', kind: 'backwards', says: ['PINEAPPLE'] },
-    // 31 over the whole list counts CHERRY itself on the way round.
+    // 9 left: 999 = 111 × 9, and one too far is the first fruit of a lap.
+    { run: 'date_999', turns: 17, pick: 'CANTALOUPE', kind: 'far',
+      says: ['110 laps (110 × 9 = 990), then 999 − 990 = 9 more; 999 = 111 × 9: the count ends ' +
+        'on the 9th fruit of its last lap, not on 0.'] },
+    // 31 over the whole list counts CHERRY itself on the way round, and every fruit taken
+    // later: three named, four counted.
+    { run: 'cherry_31', turns: 2, pick: 'MULBERRY', kind: 'counted',
+      says: ['(CHERRY, RASPBERRY and PLUM)'] },
+    { run: 'cherry_31', turns: 3, pick: 'LEMON', kind: 'counted', says: ['(4 of them)'] },
     { run: 'cherry_31', pick: 'ORANGE', kind: 'counted', says: ['CHERRY'] },
     { run: 'cherry_31', pick: 'BLUEBERRY', kind: 'far', says: ['6 on from CHERRY'] },
     { run: 'cherry_31', pick: 'LEMON', kind: 'backwards', says: ['31 back from CHERRY'] },
@@ -181,23 +192,23 @@ test('the hint names the count\'s first fruit, and the laps are said for the tur
     { run: 'apple_3', hint: 'MANGO', laps: null },
     { run: 'apple_3', turns: 9, hint: 'STRAWBERRY', laps: null },
     { run: 'apple_3', turns: 24, hint: 'STARFRUIT',
-      laps: ['3 with 2 fruits', '1 lap (1 × 2 = 2)'] },
+      laps: '3 with 2 fruits left: 1 lap (1 × 2 = 2), then 3 − 2 = 1 more.' },
     { run: 'kiwi_1', turns: 25, hint: 'COCONUT', laps: null },
     { run: 'date_999', hint: 'BANANA',
-      laps: ['38 laps (38 × 26 = 988), then 999 − 988 = 11 more'] },
-    { run: 'date_999', turns: 1, hint: 'PEAR', laps: ['39 laps (39 × 25 = 975)'] },
+      laps: '999 with 26 fruits left: 38 laps (38 × 26 = 988), then 999 − 988 = 11 more.' },
+    { run: 'date_999', turns: 1, hint: 'PEAR',
+      laps: '999 with 25 fruits left: 39 laps (39 × 25 = 975), then 999 − 975 = 24 more.' },
     { run: 'date_999', turns: 17, hint: 'CANTALOUPE',
-      laps: ['110 laps (110 × 9 = 990), then 999 − 990 = 9 more', '999 = 111 × 9',
-             'ends on the 9th fruit of its last lap, not on 0'] },
-    { run: 'cherry_31', hint: 'APPLE', laps: ['1 lap (1 × 26 = 26), then 31 − 26 = 5 more'] },
+      laps: '999 with 9 fruits left: 110 laps (110 × 9 = 990), then 999 − 990 = 9 more. ' +
+        '999 = 111 × 9: the count ends on the 9th fruit of its last lap, not on 0.' },
+    { run: 'cherry_31', hint: 'APPLE',
+      laps: '31 with 26 fruits left: 1 lap (1 × 26 = 26), then 31 − 26 = 5 more.' },
   ];
   for (const row of rows) {
     const { started, added } = exerciseOf(row.run, row.turns);
     const where = `${row.run} after ${row.turns ?? 0}`;
     assert.equal(exercise.hintOf(started), `Count 1 is ${row.hint}.`, where);
-    const laps = exercise.lapsNow(started);
-    if (row.laps === null) assert.equal(laps, null, where);
-    else for (const said of row.laps) assert.ok(laps.includes(said), `${where}: ${laps}`);
+    assert.equal(exercise.lapsNow(started), row.laps, where);
     for (let turn = started.turn; turn < added.length; ++turn) exercise.pick(started, added[turn]);
     assert.deepEqual([exercise.hintOf(started), exercise.lapsNow(started)], [null, null], where);
   }
@@ -242,10 +253,11 @@ test('the end sums the exercise up', () => {
     { prediction: 'WATERMELON', wrong: {}, shown: [], slips: {},
       sentence: 'You found 26 of the 26 fruits after the first at the first try. None was ' +
         'shown. You guessed that WATERMELON would be last, and it was.' },
-    { prediction: 'PEAR', wrong: { 2: ['APPLE', 'APPLE'] }, shown: [3], slips: { taken: 1 },
-      sentence: 'You found 24 of the 26 fruits after the first at the first try, and 1 after a ' +
-        'wrong pick. 1 was shown: PEAR. Your slips: picking a fruit already in the salad once. ' +
-        'You guessed that PEAR would be last; it was WATERMELON.' },
+    { prediction: 'PEAR', wrong: { 2: ['APPLE', 'APPLE'], 4: ['APPLE'] }, shown: [3],
+      slips: { taken: 2 },
+      sentence: 'You found 23 of the 26 fruits after the first at the first try, and 2 after a ' +
+        'wrong pick. 1 was shown: PEAR. Your slips: picking a fruit already in the salad ' +
+        'twice. You guessed that PEAR would be last; it was WATERMELON.' },
     { prediction: null, shown: [6, 26], slips: { counted: 1, start: 2, backwards: 1 },
       wrong: { 1: ['STRAWBERRY', 'DATE'], 10: ['RASPBERRY'], 20: ['PEACH'] },
       sentence: 'You found 21 of the 26 fruits after the first at the first try, and 3 after a ' +
@@ -267,4 +279,33 @@ test('the end sums the exercise up', () => {
     assert.equal(summary.predicted, row.prediction === 'WATERMELON');
     assert.equal(summary.found + summary.foundLater + summary.shown.length, summary.steps);
   }
+});
+
+// The slips of a long count in the summary, each kind in its words and how often, in the order
+// they are tried: picks on the ring and places said (PEAR picked and said as 12 on in one turn
+// counts once, as does 0 said twice), a fruit picked wrongly in two turns twice.
+test('the end counts a long count\'s slips by kind', () => {
+  const { started, added } = exerciseOf('date_999');
+  const wrong = {
+    1: [['pick', 'PEAR'], ['pick', 'BANANA'], ['places', '12'], ['pick', 'RASPBERRY']],
+    2: [['pick', 'HONEYDEW'], ['pick', 'STARFRUIT']],
+    3: [['pick', 'PEAR']],  // 2 on, where 15 are asked
+    18: [['places', '0'], ['places', '0'], ['pick', 'CANTALOUPE']],
+  };
+  for (let turn = 1; turn < added.length; ++turn) {
+    for (const [how, what] of wrong[turn] ?? []) {
+      if (how === 'pick') exercise.pick(started, what);
+      else exercise.answerPlaces(started, what);
+    }
+    exercise.pick(started, added[turn]);
+  }
+  const summary = exercise.summaryOf(started);
+  const slips = { far: 3, size: 2, zero: 1, distance: 2 };
+  assert.deepEqual(summary.slips, slips);
+  assert.ok(summary.sentence.includes(`Your slips: ${exercise.slipKinds.far} 3 times, ` +
+    `${exercise.slipKinds.size} twice, ${exercise.slipKinds.zero} once, ` +
+    `${exercise.slipKinds.distance} twice.`), summary.sentence);
+  // Each kind's words are its own.
+  assert.equal(new Set(Object.values(exercise.slipKinds).filter((words) => words !== '')).size,
+               Object.keys(exercise.slipKinds).length);
 });
