@@ -1,8 +1,9 @@
 // @ts-check
 // Replays a run's removal, without the DOM. From the program's listing and the order it
 // announces, it recovers the count the program read (only one count from 1 to 999 gives that
-// order) and from it each step's walk; it never reads the visitor's answers. page.js draws the
-// steps; web/test/replay_test.mjs checks them against the Linux program's runs.
+// order) and from it each step's walk; it never takes the count from the visitor's answer, and
+// reads that answer only to explain how the program read the count recovered. page.js draws
+// the steps; web/test/replay_test.mjs checks them against the Linux program's runs.
 
 /**
  * A fruit that a step's walk counts, with the number the count gives it.
@@ -27,7 +28,7 @@
  * @typedef {{ first: string, count: number, steps: Step[] }} Replay
  */
 
-import { ordinal } from './words.js';
+import { inWords, lapsInWords, ordinal } from './words.js';
 
 const largestCount = 999;
 // Walks longer than this are said in short form, with the full list on request.
@@ -37,15 +38,6 @@ const longestWalkSaid = 4;
 const fruits = (n) => (n === 1 ? '1 fruit' : `${n} fruits`);
 /** How many fruits are left, in words. @param {number} n */
 export const fruitsLeft = (n) => (n === 0 ? 'no fruit left' : `${fruits(n)} left`);
-
-/**
- * Names in a list: "A", "A and B", "A, B and C".
- * @param {string[]} names
- */
-function inWords(names) {
-  if (names.length < 2) return names.join('');
-  return `${names.slice(0, -1).join(', ')} and ${names[names.length - 1]}`;
-}
 
 /**
  * For each step after the first: the ring's size while counting, and how far past the last
@@ -98,11 +90,7 @@ function sentenceOf(step, count) {
   const walk = counted.map(({ name, number }) => `${name} ${number}`).join(', ');
   const long = counted.length > longestWalkSaid;
   const said = long ? `${counted[0].name} ${counted[0].number} … ${step.chosen} ${count}` : walk;
-  const laps = step.rounds * step.size;
-  const rounds = step.rounds === 0 ? '' :
-    `${step.rounds === 1 ? '1 lap' : `${step.rounds} laps`} ` +
-    `(${step.rounds} × ${step.size} = ${laps}), then ${count} − ${laps} = ` +
-    `${counted.length} more: `;
+  const rounds = step.rounds === 0 ? '' : `${lapsInWords(count, step.size, step.rounds)}: `;
   const passed = step.passed.length === 0 ? '' : step.passed.length > 2 ?
     ` ${step.passed.length} fruits in the salad are passed over.` :
     ` ${inWords(step.passed)}, already in the salad, ${step.passed.length === 1 ? 'is' : 'are'}` +
@@ -171,4 +159,77 @@ export function replayOf(listed, added) {
 export function fullRingSentence(size) {
   return `The full ring of ${fruits(size)}, before any goes into the salad. Counting goes ` +
     'clockwise, in the order of the program\'s list.';
+}
+
+// The outline of a whole number as the program reads one: a sign, decimal digits with single
+// underscores between them, a based part closed by the character that opened it, and an
+// exponent with an optional plus. What follows it is left unread.
+const numberOutline =
+  /^([+-]?)(\d(?:_?\d)*)(?:([#:])([0-9A-Fa-f](?:_?[0-9A-Fa-f])*)\3)?(?:[Ee]\+?(\d(?:_?\d)*))?/;
+
+/**
+ * The character where reading stopped, in words: "the point", "the space", or the character
+ * in quotes.
+ * @param {string} character
+ */
+function characterInWords(character) {
+  const names = { '.': 'point', ',': 'comma', ' ': 'space', '\t': 'tab', '/': 'slash' };
+  const name = names[/** @type {keyof typeof names} */ (character)];
+  return name === undefined ? `“${character}”` : `the ${name}`;
+}
+
+/**
+ * What the numeral of `read` (a match of numberOutline) is worth, as notes, none when it is
+ * written plainly: leading zeros, underscores and a plus that change nothing, a base and an
+ * exponent.
+ * @param {RegExpExecArray} read
+ */
+function numeralInWords(read) {
+  const [numeral, sign, decimal, , based, exponent] = read;
+  const digits = decimal.replaceAll('_', '');
+  const notes = [];
+  if (sign === '+') notes.push('the plus sign changes nothing');
+  if (numeral.includes('_')) notes.push('the underscores are left out');
+  if (based === undefined && /^0\d/.test(digits)) notes.push('leading zeros count for nothing');
+  const base = based === undefined ? 10 : Number(digits);
+  const worth = based === undefined ? digits : `${based.replaceAll('_', '')} in base ${base}`;
+  const power = exponent === undefined ? '' :
+    ` × ${base} to the power ${Number(exponent.replaceAll('_', ''))}`;
+  if (based !== undefined || power !== '') {
+    notes.push(`${numeral.replace(/^[+]/, '')} is ${worth}${power}`);
+  }
+  return notes;
+}
+
+/**
+ * The count as the program read it from the learner's answer `text`, explained beside the
+ * count `count` that the program's output fixes: "31: 16#1F# is 1F in base 16", "3: the program
+ * stopped reading at the point", or the count alone when the text is the count as it stands.
+ * Null when the text, read so, does not give that count.
+ * @param {string} text
+ * @param {number} count
+ * @returns {string | null}
+ */
+export function countReadInWords(text, count) {
+  const typed = text.replace(/^[ \t\r\n]+/, '').replace(/\r?\n$/, '');
+  const read = numberOutline.exec(typed);
+  if (read === null || valueOf(read) !== count) return null;
+  const notes = numeralInWords(read);
+  const rest = typed.slice(read[0].length);
+  if (rest !== '') notes.push(`the program stopped reading at ${characterInWords(rest[0])}`);
+  return notes.length === 0 ? `${count}` : `${count}: ${notes.join('; ')}`;
+}
+
+/**
+ * The value of `read` (a match of numberOutline), which the caller checks against the count
+ * the output fixes.
+ * @param {RegExpExecArray} read
+ */
+function valueOf(read) {
+  const [, sign, decimal, , based, exponent] = read;
+  const base = based === undefined ? 10 : Number(decimal.replaceAll('_', ''));
+  const digits = based === undefined ? decimal : based;
+  const worth = parseInt(digits.replaceAll('_', ''), base);
+  const power = exponent === undefined ? 0 : Number(exponent.replaceAll('_', ''));
+  return (sign === '-' ? -1 : 1) * worth * base ** power;
 }

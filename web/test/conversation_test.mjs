@@ -2,6 +2,7 @@
 // split into lines; the answer field's label; the ring parsed from the output; the end of a run
 // in words.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import * as page from '../conversation.js';
 
@@ -104,29 +105,57 @@ test('the field is labelled by the question written since the last answer', () =
   assert.equal(page.questionIn(''), '');
 });
 
-// A status 0 is a refusal only when the output's last line is the refusal.
-test('a refused answer is told from the output\'s last line', () => {
-  const normal = page.endInWords(0, 'APPLE was the last fruit...\n\nThis program terminated.\n');
-  const refused = page.endInWords(0, ' (i.e. remove from the CLIST?):  Invalid Input - program ' +
-    'terminated.\n');
-  assert.notEqual(refused, normal);
-  assert.equal(page.endInWords(0, ' Invalid Input - program terminated.\nand more\n'), normal);
-  assert.equal(page.endInWords(0), normal);
+// The four ends of a run in the words the page promises, from the stored runs' status and
+// output (a normal end, a refused answer, the end of input before the count) and Ctrl-C, which
+// only the page makes; a status 0 is a refusal only when the output's last line is the refusal.
+test('a run\'s end is told in words from its status and output', () => {
+  const rows = [
+    { run: 'apple_3', said: 'The program ended normally (status 0).' },
+    { run: 'grape', said: 'The program did not accept the answer and ended (status 0).' },
+    { run: 'end_before_number', said: 'The program ended with an error report (status 1).' },
+    { status: 130, output: 'Give me a number\n^C', said: 'The program was stopped with Ctrl-C ' +
+      '(status 130).' },
+    { status: 2, output: '', said: 'The program ended with status 2.' },
+    { status: 0, output: ' Invalid Input - program terminated.\nand more\n',
+      said: 'The program ended normally (status 0).' },
+  ];
+  for (const row of rows) {
+    const read = (part) => readFileSync(new URL(`linux/${row.run}.${part}`, import.meta.url),
+                                        'latin1');
+    const status = row.run ? Number(read('status')) : row.status;
+    assert.equal(page.endInWords(status, row.run ? read('out') : row.output), row.said,
+                 row.run ?? row.output);
+  }
+  assert.equal(page.endInWords(0), 'The program ended normally (status 0).');
 });
 
 // Links to a run: the answers as text, whatever they hold, cut where they would not be one
-// answer or would flood the conversation; the step as a number or not at all.
+// answer or would flood the conversation; the step as a number or not at all, or the exercise;
+// and the note that says all that above the conversation.
 test('a link gives its two answers as text and the step at which the replay opens', () => {
   const long = '9'.repeat(150);
   const rows = [
-    { hash: '#apple/3/10', answers: ['apple', '3'], step: 10, changed: false },
-    { hash: '#apple/3', answers: ['apple', '3'], step: 0, changed: false },
-    { hash: '#KIWI/16%231F%23/', answers: ['KIWI', '16#1F#'], step: 0, changed: false },
-    { hash: '#%3Cb%3Ex%3C%2Fb%3E/3/1', answers: ['<b>x</b>', '3'], step: 1, changed: false },
-    { hash: '#apple/3%0A4/2', answers: ['apple', '3'], step: 2, changed: true },
-    { hash: `#apple/${long}/2`, answers: ['apple', long.slice(0, 100)], step: 2, changed: true },
-    { hash: '#apple/3/ten', answers: ['apple', '3'], step: 0, changed: true },
-    { hash: '#%E0%A4%A/3', answers: ['%E0%A4%A', '3'], step: 0, changed: false },
+    { hash: '#apple/3/10', answers: ['apple', '3'], step: 10, opens: 'the replay at step 10' },
+    { hash: '#apple/3', answers: ['apple', '3'], step: 0 },
+    { hash: '#apple/3/try', answers: ['apple', '3'], step: 0, opens: 'the exercise on its ring',
+      exercise: true },
+    { hash: '#apple/3/0', answers: ['apple', '3'], step: 0 },
+    { hash: '#KIWI/16%231F%23/', answers: ['KIWI', '16#1F#'], step: 0 },
+    { hash: '#%3Cb%3Ex%3C%2Fb%3E/3/1', answers: ['<b>x</b>', '3'], step: 1,
+      opens: 'the replay at step 1' },
+    { hash: '#apple/3%0A4/2', answers: ['apple', '3'], step: 2, opens: 'the replay at step 2',
+      changed: ['the count was cut at its line end'] },
+    { hash: `#apple/${long}/2`, answers: ['apple', long.slice(0, 100)], step: 2,
+      opens: 'the replay at step 2', changed: ['the count was cut to its first 100 characters'] },
+    { hash: `#${long}%0Ax/3`, answers: [long.slice(0, 100), '3'], step: 0,
+      changed: ['the fruit was cut at its line end', 'the fruit was cut to its first 100 ' +
+        'characters'] },
+    { hash: `#apple/${long.slice(0, 100)}`, answers: ['apple', long.slice(0, 100)], step: 0 },
+    ...['ten', 'x10', '10x'].map((step) => ({
+      hash: `#apple/3/${step}`, answers: ['apple', '3'], step: 0,
+      changed: ['the step is not a number, so the replay opens at the full ring'],
+    })),
+    { hash: '#%E0%A4%A/3', answers: ['%E0%A4%A', '3'], step: 0 },
     { hash: '', link: null },
     { hash: '#top', link: null },
     { hash: '#a/b/c/d', link: null },
@@ -137,10 +166,14 @@ test('a link gives its two answers as text and the step at which the replay open
       assert.equal(link, null, row.hash);
       continue;
     }
-    assert.deepEqual(link.answers, row.answers, row.hash);
-    assert.equal(link.step, row.step, row.hash);
-    for (const answer of row.answers) assert.ok(link.told.includes(`“${answer}”`), row.hash);
-    assert.equal(/From the link/.test(link.told), row.changed, row.hash);
+    assert.deepEqual([link.answers, link.step, link.exercise],
+                     [row.answers, row.step, row.exercise ?? false], row.hash);
+    // The note: the answers as typed, what the page opens, and what it changed, in that order.
+    const [fruit, count] = row.answers;
+    const opens = row.opens ? `, and opens ${row.opens}` : '';
+    assert.equal(link.told, `This run comes from the link in the address: it answers ` +
+      `“${fruit}” and “${count}”, as if typed${opens}.` +
+      `${row.changed ? ` From the link, ${row.changed.join('; ')}.` : ''}`, row.hash);
   }
   // The page's own links give back what they were made of.
   const made = page.linkOf(`#${page.hashOf('APPLE', '16#1F#', 5)}`);
