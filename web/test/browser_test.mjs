@@ -627,6 +627,14 @@ const wholeOnScreen = (page, selector) => page.$eval(selector, (element) => {
   return box.top >= 0 && box.bottom <= window.innerHeight && box.height > 0;
 });
 
+// Whether the first line of `selector`'s text stands wholly on the screen.
+const firstLineOnScreen = (page, selector) => page.$eval(selector, (element) => {
+  const range = document.createRange();
+  range.selectNodeContents(element);
+  const [first] = range.getClientRects();
+  return first !== undefined && first.top >= 0 && first.bottom <= window.innerHeight;
+});
+
 // Whether the last line of the conversation that holds `text` stands wholly on the screen.
 const lineOnScreen = (page, text) => page.evaluate((wanted) => {
   const log = document.getElementById('log');
@@ -1088,14 +1096,17 @@ const checks = {
   },
   // After Watch the ring, the drawing and its controls are on the screen together, wherever
   // the replay stands (the sentence below them grows, the controls stay): on phones, on a
-  // laptop zoomed to 150 %, and on a desktop with the legend beside them.
+  // laptop zoomed to 150 %, and on desktops with the legend beside them, where the step's line
+  // and its sentence's first line are seen with them too.
   ...Object.fromEntries([
     ['desktop_1280', { width: 1280, height: 800 },
-     ['#ring-drawing', '#step', '#copy-link', '#legend']],
+     ['#ring-drawing', '#step', '#copy-link', '#legend', '#fruits-left'], ['#step-told']],
+    ['desktop_1366', { width: 1366, height: 768 },
+     ['#ring-drawing', '#step', '#copy-link', '#legend', '#fruits-left'], ['#step-told']],
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
     ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
-  ].map(([name, viewport, selectors]) => [`in_view_ring_${name}`, {
+  ].map(([name, viewport, selectors, firstLines = []]) => [`in_view_ring_${name}`, {
     viewport,
     run: async (t) => {
       await reduceMotion(t.page);
@@ -1105,6 +1116,10 @@ const checks = {
       for (let step = 0; step < 3; ++step) {
         for (const selector of selectors) {
           assert.ok(await wholeOnScreen(t.page, selector), `${selector} is off the screen at step ${step}`);
+        }
+        for (const selector of step > 0 ? firstLines : []) {
+          assert.ok(await firstLineOnScreen(t.page, selector),
+                    `${selector}'s first line is off the screen at step ${step}`);
         }
         stepAt.push(await t.page.$eval('#step', (button) => button.getBoundingClientRect().top));
         await t.page.$eval('#step', (button) => button.click());
