@@ -1096,8 +1096,8 @@ const checks = {
   },
   // After Watch the ring, the drawing and its controls are on the screen together, wherever
   // the replay stands (the sentence below them grows, the controls stay): on phones, on a
-  // laptop zoomed to 150 %, and on desktops with the legend beside them, where the step's line
-  // and its sentence's first line are seen with them too.
+  // laptop zoomed to 150 % and 200 %, and on desktops with the legend beside them, where the
+  // step's line and its sentence's first line are seen with them too; its text no smaller.
   ...Object.fromEntries([
     ['desktop_1280', { width: 1280, height: 800 },
      ['#ring-drawing', '#step', '#copy-link', '#legend', '#fruits-left'], ['#step-told']],
@@ -1106,6 +1106,8 @@ const checks = {
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
     ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
+    ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 },
+     ['#ring-drawing', '#step', '#fruits-left'], ['#step-told']],
   ].map(([name, viewport, selectors, firstLines = []]) => [`in_view_ring_${name}`, {
     viewport,
     run: async (t) => {
@@ -1125,6 +1127,7 @@ const checks = {
         await t.page.$eval('#step', (button) => button.click());
       }
       assert.equal(new Set(stepAt).size, 1, `Step moved: ${stepAt}`);
+      await checkLabels(t.page);
     },
   }])),
   // axe-core's rules after a replay, on a desktop and on a phone.
