@@ -1022,8 +1022,8 @@ const checks = {
       assert.equal(said.link, 'project-README.txt');
     },
   },
-  // On a touch screen, the answer field, every button and Save transcript are 44 CSS pixels
-  // high at least, and the replay's buttons as wide.
+  // On a touch screen, the answer field, every button, the Go to step slider and Save
+  // transcript are 44 CSS pixels high at least, and the replay's buttons as wide.
   touch_targets: {
     viewport: phone,
     run: async (t) => {
@@ -1040,7 +1040,7 @@ const checks = {
       await t.page.keyboard.type('3\n');
       await waitForEnd(t.page);
       assert.deepEqual(small(await heights(['#again', '#watch', '#transcript', '#another-run',
-                                            '#another-count', '#speed']), false), []);
+                                            '#another-count', '#speed', '#go-to']), false), []);
       assert.deepEqual(small(await heights(['#step', '#play']), true), []);
     },
   },
