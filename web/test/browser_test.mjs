@@ -1313,8 +1313,8 @@ const checks = {
       assert.equal(await left(), 'Step 26 of 27: 1 fruit left.');
     },
   },
-  // The presentation view: the ring and its controls fill the screen, the names drawn larger;
-  // the keys work in it, and Escape returns.
+  // The presentation view: the ring, its controls and the legend fill the screen, the names
+  // drawn larger; the keys work in it, and Escape returns.
   presentation: {
     viewport: { width: 1920, height: 1080 },
     run: async (t) => {
@@ -1331,6 +1331,12 @@ const checks = {
       assert.ok(presented.height > 1080 * 0.6, `the ring is ${presented.height} px high`);
       assert.ok(presented.name > before.name * 1.3, 'the names are no larger');
       assert.ok(await wholeOnScreen(t.page, '#step'), 'Step is off the screen');
+      // Seen, not merely placed on the screen: the page under the view holds a legend too.
+      assert.ok(await t.page.$eval('#legend', (legend) => {
+        const box = legend.getBoundingClientRect();
+        const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return box.top >= 0 && box.bottom <= window.innerHeight && legend.contains(seen);
+      }), 'the legend is not seen');
       await t.page.focus('#step');
       await t.page.keyboard.press('ArrowRight');
       assert.equal((await ringState(t.page)).left, 'Step 1 of 27: 26 fruits left.');
