@@ -1470,7 +1470,8 @@ const checks = {
     },
   }])),
   // Colours: the light and the dark scheme, and forced colours in a dark theme: every text of
-  // the page and of the drawing at 4.5:1 at least, after a replay to its end.
+  // the page and of the drawing at 4.5:1 at least, after a replay to its end; the legend calls
+  // a taken fruit's dot filled only where it is drawn filled.
   ...Object.fromEntries([
     ['light', [{ name: 'prefers-color-scheme', value: 'light' }]],
     ['dark', [{ name: 'prefers-color-scheme', value: 'dark' }]],
@@ -1480,6 +1481,13 @@ const checks = {
     run: async (t) => {
       await emulateMedia(t.page, features);
       await replayedToTheEnd(t.page);
+      // Filled: unlike the dot of a fruit still in the ring.
+      const taken = await t.page.$eval('#legend', (legend) => {
+        const fill = (selector) => getComputedStyle(legend.querySelector(selector)).fill;
+        return { filled: fill('.taken .dot') !== fill('li:first-child .dot'),
+                 said: legend.querySelector('.taken').closest('li').innerText };
+      });
+      assert.equal(/\bfilled\b/.test(taken.said), taken.filled, taken.said);
       await t.page.click('#back');
       const [lowest, where] = await lowestContrast(t.page);
       assert.ok(lowest >= 4.5, `contrast ${lowest.toFixed(2)}:1 at ${where}`);
