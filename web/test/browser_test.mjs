@@ -1787,11 +1787,15 @@ const checks = {
   // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
   // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
   // clean mid-exercise and at its end, as on a desktop.
-  // A phone turned from landscape mid-exercise gets the same.
+  // A phone turned from landscape mid-exercise gets the same. Where the grown ring is taller
+  // than the screen (320x640, a phone held in landscape), the fruit just picked and the
+  // feedback's first line are seen together.
   ...Object.fromEntries([
     ['desktop', undefined], ['phone', phone],
     ['phone_turned', { ...phone, width: 740, height: 360 }, phone],
-  ].map(([name, viewport, turned]) => [
+    ['phone_320', { ...phone, width: 320, height: 640 }, undefined, true],
+    ['phone_landscape', { ...phone, width: 740, height: 360 }, undefined, true],
+  ].map(([name, viewport, turned, taller = false]) => [
     `exercise_${name}`, {
       viewport,
       run: async (t) => {
@@ -1804,17 +1808,26 @@ const checks = {
           await t.page.$eval('#ring-drawing', (ring) => ring.scrollIntoView());
         }
         await pickByClick(t.page, 'PEAR');
-        if (viewport) {
+        if (viewport && taller) {
+          assert.ok(await firstLineOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+          assert.ok(await t.page.$eval('#ring-fruits .fruit[data-name="PEAR"] .hit', (hit) => {
+            const box = hit.getBoundingClientRect();
+            const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+            return hit.closest('.fruit').contains(seen);
+          }), 'the fruit picked is not seen');
+        } else if (viewport) {
           assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
           assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
-          const small = await t.page.$$eval('#ring-fruits .fruit', (places) => places
+        }
+        if (viewport) {
+          const small = await t.page.$$eval('#ring-fruits .fruit', (places, tall) => places
             .filter((place) => {
               const box = place.querySelector('.hit').getBoundingClientRect();
               const x = box.left + box.width / 2;
-              const own = [box.top + 1, box.bottom - 1].every((y) =>
+              const own = tall || [box.top + 1, box.bottom - 1].every((y) =>
                 document.elementFromPoint(x, y)?.closest('.fruit') === place);
               return box.width < 44 || box.height < 44 || !own;
-            }).map((place) => place.dataset.name));
+            }).map((place) => place.dataset.name), taller);
           assert.deepEqual(small, [], 'targets under 44x44 CSS pixels');
           await checkFits(t.page);
         }
