@@ -627,6 +627,14 @@ const wholeOnScreen = (page, selector) => page.$eval(selector, (element) => {
   return box.top >= 0 && box.bottom <= window.innerHeight && box.height > 0;
 });
 
+// Whether the first line of `selector`'s text stands wholly on the screen.
+const firstLineOnScreen = (page, selector) => page.$eval(selector, (element) => {
+  const range = document.createRange();
+  range.selectNodeContents(element);
+  const [first] = range.getClientRects();
+  return first !== undefined && first.top >= 0 && first.bottom <= window.innerHeight;
+});
+
 // Whether the last line of the conversation that holds `text` stands wholly on the screen.
 const lineOnScreen = (page, text) => page.evaluate((wanted) => {
   const log = document.getElementById('log');
@@ -1056,8 +1064,8 @@ const checks = {
       assert.equal(said.link, 'project-README.txt');
     },
   },
-  // On a touch screen, the answer field, every button and Save transcript are 44 CSS pixels
-  // high at least, and the replay's buttons as wide.
+  // On a touch screen, the answer field, every button, the Go to step slider and Save
+  // transcript are 44 CSS pixels high at least, and the replay's buttons as wide.
   touch_targets: {
     viewport: phone,
     run: async (t) => {
@@ -1074,7 +1082,7 @@ const checks = {
       await t.page.keyboard.type('3\n');
       await waitForEnd(t.page);
       assert.deepEqual(small(await heights(['#again', '#watch', '#transcript', '#another-run',
-                                            '#another-count', '#speed']), false), []);
+                                            '#another-count', '#speed', '#go-to']), false), []);
       assert.deepEqual(small(await heights(['#step', '#play']), true), []);
     },
   },
@@ -1130,14 +1138,19 @@ const checks = {
   },
   // After Watch the ring, the drawing and its controls are on the screen together, wherever
   // the replay stands (the sentence below them grows, the controls stay): on phones, on a
-  // laptop zoomed to 150 %, and on a desktop with the legend beside them.
+  // laptop zoomed to 150 % and 200 %, and on desktops with the legend beside them, where the
+  // step's line and its sentence's first line are seen with them too; its text no smaller.
   ...Object.fromEntries([
     ['desktop_1280', { width: 1280, height: 800 },
-     ['#ring-drawing', '#step', '#copy-link', '#legend']],
+     ['#ring-drawing', '#step', '#copy-link', '#legend', '#fruits-left'], ['#step-told']],
+    ['desktop_1366', { width: 1366, height: 768 },
+     ['#ring-drawing', '#step', '#copy-link', '#legend', '#fruits-left'], ['#step-told']],
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
     ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
-  ].map(([name, viewport, selectors]) => [`in_view_ring_${name}`, {
+    ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 },
+     ['#ring-drawing', '#step', '#fruits-left'], ['#step-told']],
+  ].map(([name, viewport, selectors, firstLines = []]) => [`in_view_ring_${name}`, {
     viewport,
     run: async (t) => {
       await reduceMotion(t.page);
@@ -1148,10 +1161,15 @@ const checks = {
         for (const selector of selectors) {
           assert.ok(await wholeOnScreen(t.page, selector), `${selector} is off the screen at step ${step}`);
         }
+        for (const selector of step > 0 ? firstLines : []) {
+          assert.ok(await firstLineOnScreen(t.page, selector),
+                    `${selector}'s first line is off the screen at step ${step}`);
+        }
         stepAt.push(await t.page.$eval('#step', (button) => button.getBoundingClientRect().top));
         await t.page.$eval('#step', (button) => button.click());
       }
       assert.equal(new Set(stepAt).size, 1, `Step moved: ${stepAt}`);
+      await checkLabels(t.page);
     },
   }])),
   // axe-core's rules after a replay, on a desktop and on a phone.
@@ -1337,8 +1355,8 @@ const checks = {
       assert.equal(await left(), 'Step 26 of 27: 1 fruit left.');
     },
   },
-  // The presentation view: the ring and its controls fill the screen, the names drawn larger;
-  // the keys work in it, and Escape returns.
+  // The presentation view: the ring, its controls and the legend fill the screen, the names
+  // drawn larger; the keys work in it, and Escape returns.
   presentation: {
     viewport: { width: 1920, height: 1080 },
     run: async (t) => {
@@ -1355,6 +1373,12 @@ const checks = {
       assert.ok(presented.height > 1080 * 0.6, `the ring is ${presented.height} px high`);
       assert.ok(presented.name > before.name * 1.3, 'the names are no larger');
       assert.ok(await wholeOnScreen(t.page, '#step'), 'Step is off the screen');
+      // Seen, not merely placed on the screen: the page under the view holds a legend too.
+      assert.ok(await t.page.$eval('#legend', (legend) => {
+        const box = legend.getBoundingClientRect();
+        const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return box.top >= 0 && box.bottom <= window.innerHeight && legend.contains(seen);
+      }), 'the legend is not seen');
       await t.page.focus('#step');
       await t.page.keyboard.press('ArrowRight');
       assert.equal((await ringState(t.page)).left, 'Step 1 of 27: 26 fruits left.');
@@ -1558,7 +1582,8 @@ const checks = {
     },
   }])),
   // Colours: the light and the dark scheme, and forced colours in a dark theme: every text of
-  // the page and of the drawing at 4.5:1 at least, after a replay to its end.
+  // the page and of the drawing at 4.5:1 at least, after a replay to its end; the legend calls
+  // a taken fruit's dot filled only where it is drawn filled.
   ...Object.fromEntries([
     ['light', [{ name: 'prefers-color-scheme', value: 'light' }]],
     ['dark', [{ name: 'prefers-color-scheme', value: 'dark' }]],
@@ -1568,6 +1593,13 @@ const checks = {
     run: async (t) => {
       await emulateMedia(t.page, features);
       await replayedToTheEnd(t.page);
+      // Filled: unlike the dot of a fruit still in the ring.
+      const taken = await t.page.$eval('#legend', (legend) => {
+        const fill = (selector) => getComputedStyle(legend.querySelector(selector)).fill;
+        return { filled: fill('.taken .dot') !== fill('li:first-child .dot'),
+                 said: legend.querySelector('.taken').closest('li').innerText };
+      });
+      assert.equal(/\bfilled\b/.test(taken.said), taken.filled, taken.said);
       await t.page.click('#back');
       const [lowest, where] = await lowestContrast(t.page);
       assert.ok(lowest >= 4.5, `contrast ${lowest.toFixed(2)}:1 at ${where}`);
@@ -1940,11 +1972,15 @@ const checks = {
   // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
   // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
   // clean mid-exercise and at its end, as on a desktop.
-  // A phone turned from landscape mid-exercise gets the same.
+  // A phone turned from landscape mid-exercise gets the same. Where the grown ring is taller
+  // than the screen (320x640, a phone held in landscape), the fruit just picked and the
+  // feedback's first line are seen together.
   ...Object.fromEntries([
     ['desktop', undefined], ['phone', phone],
     ['phone_turned', { ...phone, width: 740, height: 360 }, phone],
-  ].map(([name, viewport, turned]) => [
+    ['phone_320', { ...phone, width: 320, height: 640 }, undefined, true],
+    ['phone_landscape', { ...phone, width: 740, height: 360 }, undefined, true],
+  ].map(([name, viewport, turned, taller = false]) => [
     `exercise_${name}`, {
       viewport,
       run: async (t) => {
@@ -1957,17 +1993,26 @@ const checks = {
           await t.page.$eval('#ring-drawing', (ring) => ring.scrollIntoView());
         }
         await pickByClick(t.page, 'PEAR');
-        if (viewport) {
+        if (viewport && taller) {
+          assert.ok(await firstLineOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+          assert.ok(await t.page.$eval('#ring-fruits .fruit[data-name="PEAR"] .hit', (hit) => {
+            const box = hit.getBoundingClientRect();
+            const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+            return hit.closest('.fruit').contains(seen);
+          }), 'the fruit picked is not seen');
+        } else if (viewport) {
           assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
           assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
-          const small = await t.page.$$eval('#ring-fruits .fruit', (places) => places
+        }
+        if (viewport) {
+          const small = await t.page.$$eval('#ring-fruits .fruit', (places, tall) => places
             .filter((place) => {
               const box = place.querySelector('.hit').getBoundingClientRect();
               const x = box.left + box.width / 2;
-              const own = [box.top + 1, box.bottom - 1].every((y) =>
+              const own = tall || [box.top + 1, box.bottom - 1].every((y) =>
                 document.elementFromPoint(x, y)?.closest('.fruit') === place);
               return box.width < 44 || box.height < 44 || !own;
-            }).map((place) => place.dataset.name));
+            }).map((place) => place.dataset.name), taller);
           assert.deepEqual(small, [], 'targets under 44x44 CSS pixels');
           await checkFits(t.page);
         }
