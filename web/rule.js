@@ -62,7 +62,7 @@ function rowsDown(listed, added) {
     });
     const at = ring.indexOf(taken);
     ring.splice(at, 1);
-    start = ring.length === 0 ? 0 : at % ring.length;
+    start = at % ring.length;  // NaN once the ring is empty, when no row is left to read
   }
   return rows;
 }
@@ -86,13 +86,6 @@ export function workingOf(listed, added) {
   });
   return { listed, first: added[0], count, last: added[added.length - 1], rows };
 }
-
-/**
- * Whether every row's place is the one its step gives: the rule the rows obey.
- * @param {Working} working
- */
-export const obeysRule = (working) =>
-  working.rows.every((row) => row.step === null || row.step.result === row.place);
 
 /**
  * The row with `left` fruits left, or null if the run has none.
@@ -138,7 +131,7 @@ function slipOf(row, typed) {
   if (step !== null && typed === step.sum) {
     return { kind: 'unwrapped', why: `${step.sum} is still to be taken mod ${left}` };
   }
-  if (step !== null && left > 1 && typed === step.sum % (left - 1)) {
+  if (step !== null && typed === step.sum % (left - 1)) {
     return { kind: 'smaller', why: `that is the mod taken with ${left - 1}, not ${left}` };
   }
   if (typed >= left) {
@@ -178,7 +171,8 @@ export function judgeCell(row, text) {
 /**
  * The last fruit named from the first fruit and the count alone: the rule run up from 0 with
  * one fruit left gives the place with all but the first left, and that place, counted from the
- * fruit after the first, names a fruit; `agrees` says whether it is the one announced last.
+ * fruit after the first, names a fruit. It is the one announced last, as the count is the one
+ * that gives the announced order.
  * @param {Working} working
  */
 export function lastFruitOf(working) {
@@ -186,13 +180,10 @@ export function lastFruitOf(working) {
   let place = 0;
   for (let left = 2; left <= top.left; ++left) place = (place + working.count) % left;
   const name = top.ring[place];
-  const agrees = name === working.last;
-  const announced = agrees ? 'the fruit the program announced last' :
-    `but the program announced ${working.last} last`;
   return {
-    name, place, from: top.from, agrees,
+    name, place, from: top.from,
     sentence: `Place ${place}, counted from ${top.from}, the fruit after ${working.first}, ` +
-      `among the ${top.left} fruits left, is ${name}: ${announced}.`,
+      `among the ${top.left} fruits left, is ${name}: the fruit the program announced last.`,
   };
 }
 

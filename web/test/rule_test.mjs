@@ -41,7 +41,7 @@ test('the places read from the announcements are the rule\'s, for every turn', (
                      added.slice(1).map((_, i) => i + 1), name);
     assert.deepEqual(working.rows.map((row) => row.place),
                      placesByRule(count, listed.length - 1), name);
-    assert.ok(rule.obeysRule(working), name);
+    for (const row of working.rows.slice(1)) assert.equal(row.step.result, row.place, name);
   }
 });
 
@@ -74,7 +74,6 @@ test('the last fruit named from the first fruit and the count is the one announc
     const { listed, added, working } = workingOfRun(name);
     const last = rule.lastFruitOf(working);
     assert.equal(last.name, added.at(-1), name);
-    assert.ok(last.agrees, name);
     assert.equal(last.from, listed[(listed.indexOf(added[0]) + 1) % listed.length], name);
     assert.ok(last.sentence.includes(last.name) && last.sentence.includes(`${last.place}`), name);
   }
@@ -83,41 +82,48 @@ test('the last fruit named from the first fruit and the count is the one announc
 // Wrong cells of each kind, in runs where the slip gives a place other than the right one. With
 // apple/3: 4 left, (1 + 3) mod 4 = 0; 5 left, (0 + 3) mod 5 = 3; 9 left, (6 + 3) mod 9 = 0.
 // With date/999: 10 left, (5 + 999) mod 10 = 4; 20 left, (6 + 999) mod 20 = 5, and 1005 mod 19
-// is 17.
+// is 17. `names` are the figures that the slip's own words (after the colon) must give: the
+// count not added, the sum and the ring it wants the mod of, the ring of one fruit fewer, the
+// largest place; an 'other' cell names no slip.
 test('a typed cell is judged against the run, naming the slip it shows', () => {
   const rows = [
     { run: 'apple_3', left: 5, typed: '3', kind: 'right' },
     { run: 'apple_3', left: 5, typed: ' 3 ', kind: 'right' },
-    { run: 'apple_3', left: 5, typed: '0', kind: 'unadded' },
-    { run: 'apple_3', left: 4, typed: '4', kind: 'unwrapped' },
-    { run: 'apple_3', left: 9, typed: '9', kind: 'unwrapped' },
-    { run: 'apple_3', left: 9, typed: '1', kind: 'smaller' },
-    { run: 'apple_3', left: 5, typed: '4', kind: 'other' },
-    { run: 'apple_3', left: 5, typed: '7', kind: 'range' },
-    { run: 'apple_3', left: 1, typed: '1', kind: 'range' },
-    { run: 'apple_3', left: 5, typed: '-3', kind: 'unread' },
-    { run: 'apple_3', left: 5, typed: '3.0', kind: 'unread' },
-    { run: 'apple_3', left: 5, typed: 'three', kind: 'unread' },
+    { run: 'apple_3', left: 5, typed: '0', kind: 'unadded', names: [3] },
+    { run: 'apple_3', left: 4, typed: '4', kind: 'unwrapped', names: [4] },
+    { run: 'apple_3', left: 9, typed: '9', kind: 'unwrapped', names: [9] },
+    { run: 'apple_3', left: 9, typed: '1', kind: 'smaller', names: [8, 9] },
+    { run: 'apple_3', left: 5, typed: '4', kind: 'other', names: [] },
+    { run: 'apple_3', left: 5, typed: '7', kind: 'range', names: [4] },
+    { run: 'apple_3', left: 1, typed: '1', kind: 'range', names: [] },
+    { run: 'apple_3', left: 5, typed: '-3', kind: 'unread', names: [4] },
+    { run: 'apple_3', left: 5, typed: '3.0', kind: 'unread', names: [4] },
+    { run: 'apple_3', left: 5, typed: 'three', kind: 'unread', names: [4] },
     { run: 'date_999', left: 10, typed: '4', kind: 'right' },
-    { run: 'date_999', left: 10, typed: '5', kind: 'unadded' },
-    { run: 'date_999', left: 10, typed: '1004', kind: 'unwrapped' },
-    { run: 'date_999', left: 20, typed: '17', kind: 'smaller' },
-    { run: 'date_999', left: 20, typed: '8', kind: 'other' },
-    { run: 'kiwi_1', left: 3, typed: '1', kind: 'unadded' },
+    { run: 'date_999', left: 10, typed: '5', kind: 'unadded', names: [999] },
+    { run: 'date_999', left: 10, typed: '1004', kind: 'unwrapped', names: [1004, 10] },
+    { run: 'date_999', left: 20, typed: '17', kind: 'smaller', names: [19, 20] },
+    { run: 'date_999', left: 20, typed: '8', kind: 'other', names: [] },
+    { run: 'kiwi_1', left: 3, typed: '1', kind: 'unadded', names: [1] },
   ];
-  for (const { run, left, typed, kind } of rows) {
+  for (const { run, left, typed, kind, names = [] } of rows) {
     const where = `${run}, ${left} left, ${typed}`;
     const row = rule.rowWith(workingOfRun(run).working, left);
     const verdict = rule.judgeCell(row, typed);
-    assert.equal(verdict.kind, kind, `${where}: ${verdict.sentence}`);
+    const { sentence } = verdict;
+    assert.equal(verdict.kind, kind, `${where}: ${sentence}`);
     // One sentence, which works the place out from the row below whenever it judges a number.
-    assert.equal(verdict.sentence.split(/[.?!](\s|$)/).filter((part) => part.trim()).length, 1,
-                 where);
+    assert.equal(sentence.split(/[.?!](\s|$)/).filter((part) => part.trim()).length, 1, where);
+    const clause = kind === 'unread' ? sentence : sentence.split(': ')[1] ?? null;
+    if (kind !== 'right') assert.equal(clause === null, kind === 'other', `${where}: ${sentence}`);
+    for (const figure of names) {
+      assert.match(clause, new RegExp(`(^|\\D)${figure}(\\D|$)`), `${where}: ${sentence}`);
+    }
     if (kind === 'unread') continue;
-    const working = row.step === null ? `${row.place}` :
+    const worked = row.step === null ? `${row.place}` :
       `(${row.step.below} + ${row.step.count}) mod ${left} = ${row.place}`;
-    assert.ok(verdict.sentence.includes(working), `${where}: ${verdict.sentence}`);
-    if (kind !== 'right') assert.ok(verdict.sentence.includes(`not ${typed}`), where);
+    assert.ok(sentence.includes(worked), `${where}: ${sentence}`);
+    if (kind !== 'right') assert.ok(sentence.includes(`not ${typed}`), where);
   }
   assert.equal(rule.judgeCell(rule.rowWith(workingOfRun('apple_3').working, 5), ' '), null);
 });
@@ -145,8 +151,11 @@ test('the last fruit named by the learner is judged against the one announced la
   for (const { typed, kind } of rows) {
     const verdict = rule.judgeLast(working, typed);
     assert.equal(verdict.kind, kind, `${typed}: ${verdict.sentence}`);
+    // A wrong fruit is told with the place, where it is counted from, and the right fruit.
     if (kind === 'start' || kind === 'other') {
-      assert.ok(verdict.sentence.includes('WATERMELON') && verdict.sentence.includes(typed));
+      for (const word of ['16', 'MANGO', 'WATERMELON', typed]) {
+        assert.ok(verdict.sentence.includes(word), `${typed}: ${verdict.sentence}`);
+      }
     }
   }
   assert.equal(rule.judgeLast(working, ''), null);
