@@ -151,11 +151,12 @@ test('the last fruit named by the learner is judged against the one announced la
   for (const { typed, kind } of rows) {
     const verdict = rule.judgeLast(working, typed);
     assert.equal(verdict.kind, kind, `${typed}: ${verdict.sentence}`);
-    // A wrong fruit is told with the place, where it is counted from, and the right fruit.
-    if (kind === 'start' || kind === 'other') {
-      for (const word of ['16', 'MANGO', 'WATERMELON', typed]) {
-        assert.ok(verdict.sentence.includes(word), `${typed}: ${verdict.sentence}`);
-      }
+    // A wrong fruit is told with the place, where it is counted from, and the right fruit; a
+    // name of no fruit is echoed back; a right one names the last fruit.
+    const words = { right: ['WATERMELON'], unread: [typed.trim()] }[kind] ??
+      ['16', 'MANGO', 'WATERMELON', typed];
+    for (const word of words) {
+      assert.ok(verdict.sentence.includes(word), `${typed}: ${verdict.sentence}`);
     }
   }
   assert.equal(rule.judgeLast(working, ''), null);
