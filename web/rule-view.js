@@ -114,7 +114,7 @@ export function renderRule(container, working, hooks = {}) {
   const said = made('p', { class: 'rule-said', role: 'status', 'aria-live': 'polite' });
   const table = tableOf(working);
   const show = made('button', { type: 'button' }, 'Show me');
-  const note = longCountNote(working);
+  const note = longCountNote(working.count, working.rows[working.rows.length - 1].left);
   container.replaceChildren(table, show, said);
   if (note !== null) container.prepend(made('p', { class: 'rule-note' }, note));
   const view = { container, working, hooks, said, show, lines: working.rows.map(rowOf), at: 0,

@@ -5,7 +5,8 @@
 // step from the row below, (place + count) mod the fruits left, is what the rows are seen to
 // obey, with the count that replay.js recovers from the same order. The learner types the
 // column of places and names the last fruit; a wrong cell gets one sentence that works it and
-// names the slip it shows. web/test/rule_test.mjs checks it against the Linux program's runs.
+// names the slip it shows, and a column worked for a count before its run is told the cell
+// where it went wrong. web/test/rule_test.mjs checks it against the Linux program's runs.
 
 import { countOf, fruitsLeft } from './replay.js';
 
@@ -213,14 +214,34 @@ export function judgeLast(working, text) {
 }
 
 /**
- * For a count longer than the fruits left after the first, the sentence that its working is
- * no longer than a short count's; null for a shorter count.
- * @param {Working} working
+ * For a count longer than the `left` fruits left after the first, the sentence that its
+ * working is no longer than a short count's; null for a shorter count. The listing alone fixes
+ * `left`, so the note can be said as soon as a count is picked, before its run.
+ * @param {number} count
+ * @param {number} left
  */
-export function longCountNote(working) {
-  const { count } = working;
-  if (count <= topRow(working).left) return null;
+export function longCountNote(count, left) {
+  if (count <= left) return null;
   return `Counting ${count} fruit by fruit goes round the ring again and again, but the ` +
     `working never does: each row is one sum and one remainder, (place + ${count}) mod the ` +
     'fruits left, as much work as for a count of 3.';
+}
+
+/**
+ * A column worked before its run is seen, judged against the run: `cells` maps the fruits left
+ * to the place typed, `named` is the fruit said to be last. `same` says whether it is the one
+ * announced last; `wrongAt` is the lowest row whose cell is not the run's (null if none), where
+ * the working went wrong, with its verdict (null for an empty cell).
+ * @param {Working} working
+ * @param {Map<number, string>} cells
+ * @param {string} named
+ */
+export function predictionOf(working, cells, named) {
+  const typed = (/** @type {Row} */ row) => cells.get(row.left) ?? '';
+  const wrongAt = working.rows.find((row) => judgeCell(row, typed(row))?.kind !== 'right');
+  return {
+    same: judgeLast(working, named)?.kind === 'right',
+    wrongAt: wrongAt ?? null,
+    verdict: wrongAt === undefined ? null : judgeCell(wrongAt, typed(wrongAt)),
+  };
 }

@@ -162,15 +162,42 @@ test('the last fruit named by the learner is judged against the one announced la
   assert.equal(rule.judgeLast(working, ''), null);
 });
 
-// A count longer than the 26 fruits left after the first goes round the ring at some turn of
+// With 26 fruits left after the first, a count over 26 goes round the ring at some turn of
 // every run; up to 26 it never laps at the first counted turn.
 test('only a count longer than the ring gets the note that its working is as short', () => {
-  const rows = [['apple_3', false], ['kiwi_1', false], ['apple_26', false], ['apple_27', true],
-                ['date_30', true], ['date_999', true]];
-  for (const [name, noted] of rows) {
-    const note = rule.longCountNote(workingOfRun(name).working);
-    assert.equal(note !== null, noted, name);
-    if (noted) assert.ok(note.includes(name.split('_')[1]), name);
+  const rows = [[3, false], [1, false], [26, false], [27, true], [30, true], [999, true]];
+  for (const [count, noted] of rows) {
+    const note = rule.longCountNote(count, 26);
+    assert.equal(note !== null, noted, `${count}`);
+    if (noted) assert.match(note, new RegExp(`\\b${count}\\b`), `${count}`);
+  }
+});
+
+// A column worked for a count before its run: the rule's places, with the cells for the fruits
+// left in `off` one place on and those in `empty` left empty, judged against the Linux run of
+// that count. The working went wrong at the lowest cell that is not the run's; a column that
+// is right throughout has no such cell.
+test('a prediction is told the same answer, or the cell where its working went wrong', () => {
+  const rows = [
+    { run: 'kiwi_7', off: [], empty: [], named: 'PEACH', same: true, wrongAt: null },
+    { run: 'kiwi_7', off: [], empty: [], named: 'PEAR', same: false, wrongAt: null },
+    { run: 'kiwi_7', off: [12], empty: [], named: 'PEAR', same: false, wrongAt: 12 },
+    { run: 'kiwi_7', off: [20], empty: [9], named: 'PEAR', same: false, wrongAt: 9 },
+    { run: 'date_999', off: [2, 7], empty: [], named: 'CRANBERRY', same: true, wrongAt: 2 },
+  ];
+  for (const { run, off, empty, named, same, wrongAt } of rows) {
+    const { listed, working } = workingOfRun(run);
+    const places = placesByRule(working.count, listed.length - 1);
+    const cells = new Map(places.map((place, i) => {
+      const left = i + 1;
+      if (empty.includes(left)) return [left, ''];
+      return [left, `${off.includes(left) ? (place + 1) % left : place}`];
+    }));
+    const told = rule.predictionOf(working, cells, named);
+    const where = `${run}, ${off} off, ${empty} empty`;
+    assert.equal(told.same, same, where);
+    assert.equal(told.wrongAt?.left ?? null, wrongAt, where);
+    assert.equal(told.verdict === null, wrongAt === null || empty.includes(wrongAt), where);
   }
 });
 
