@@ -117,6 +117,7 @@ export function renderRule(container, working, hooks = {}) {
   const note = longCountNote(working.count, working.rows[working.rows.length - 1].left);
   container.replaceChildren(table, show, said);
   if (note !== null) container.prepend(made('p', { class: 'rule-note' }, note));
+  /** @type {View} */
   const view = { container, working, hooks, said, show, lines: working.rows.map(rowOf), at: 0,
     lastField: null };
   for (const [i, { line, field }] of view.lines.entries()) {

@@ -1717,8 +1717,9 @@ const checks = {
       // The turns of the run are not on the ring; the focus is on the fruit after APPLE.
       assert.deepEqual(state.fruits.filter((f) => f.turn !== '').map((f) => f.name), ['APPLE']);
       assert.equal(state.focused, 'MANGO');
+      // Named by its place in the list, not by how far it is from APPLE.
       assert.equal(state.fruits.find((f) => f.name === 'MANGO').label,
-                   'MANGO, in the ring, 1 after APPLE');
+                   `MANGO, in the ring, 4th of ${listed.length} in the list`);
       for (const [i, name] of added.slice(1).entries()) {
         await pickByKeys(t.page, listed, name);
         state = await exerciseState(t.page);
@@ -1726,7 +1727,7 @@ const checks = {
         assert.deepEqual(state.order, added.slice(0, i + 2), name);
         const place = state.fruits.find((f) => f.name === name);
         assert.equal(place.turn, `#${i + 2}`, name);
-        assert.match(place.label, /, in the salad, /, name);
+        assert.equal(place.label, `${name}\u2009#${i + 2}, in the salad`);
       }
       assert.match(state.summary, /found 26 of the 26 fruits after the first at the first try/);
       assert.deepEqual(state.fruits.find((f) => f.name === added.at(-1)).marks,
@@ -1749,7 +1750,7 @@ const checks = {
       const rows = [
         ['APPLE', /^APPLE is already in the salad/],
         ['STRAWBERRY', /^You counted from APPLE; .* after the last one taken, MANGO\.$/],
-        ['RASPBERRY', /^RASPBERRY is 4 on from APPLE; the count is 3\.$/],
+        ['RASPBERRY', /^RASPBERRY is one too far: it is 4 on from APPLE; the count is 3\.$/],
       ];
       for (const [name, sentence] of rows) {
         await pickByClick(t.page, name);
