@@ -221,11 +221,12 @@ export function hashOf(fruit, count, step) {
  * Parses a run link's `hash` (`#apple/3/10`; `#apple/3/try` opens the exercise): the two
  * answers, the replay's opening step, whether it opens the exercise, and a sentence saying
  * what the page does. Null if the hash is no run link. Answers are cut at a line end and
- * after 100 characters.
+ * after 100 characters; once the run's `steps` are known, a step past them opens the last.
  * @param {string} hash
+ * @param {number} [steps]
  * @returns {{ answers: string[], step: number, exercise: boolean, told: string } | null}
  */
-export function linkOf(hash) {
+export function linkOf(hash, steps = Infinity) {
   const parts = hash.replace(/^#/, '').split('/');
   if (parts.length < 2 || parts.length > 3) return null;
   const changes = [];
@@ -249,6 +250,10 @@ export function linkOf(hash) {
   if (parts.length === 3 && parts[2] !== '' && !exercise) {
     if (/^[0-9]{1,3}$/.test(parts[2])) step = Number(parts[2]);
     else changes.push('the step is not a number, so the replay opens at the full ring');
+  }
+  if (step > steps) {
+    changes.push(`step ${step} is past the run's ${steps} steps, so the replay opens at its last`);
+    step = steps;
   }
   const opens = exercise ? ', and opens the exercise on its ring' :
     step > 0 ? `, and opens the replay at step ${step}` : '';

@@ -8,6 +8,9 @@ import { $ } from './dom.js';
 
 /** @typedef {import('./app.js').App} App */
 
+/** @type {string | null} the address's link that the run under way came from */
+let followed = null;
+
 /**
  * Puts the link of the run of `first` and `count` at `at` (a step, or 'try') in the address
  * bar and on the clipboard, and tells how with `tell`.
@@ -61,6 +64,18 @@ export function followLink(app) {
   note.hidden = link === null;
   if (link === null) return false;
   showNote(note, link.told, link.answers);
+  followed = location.hash;
   app.start(link.answers, { source: 'link', openAt: link.step, exercise: link.exercise });
   return true;
+}
+
+/**
+ * Says anew, once the run from the address's link has its replay of `steps` steps, what the
+ * page did with the link: a step past the run's last opens the last.
+ * @param {number} steps
+ */
+export function linkStepsKnown(steps) {
+  const link = followed === null ? null : linkOf(followed, steps);
+  followed = null;
+  if (link !== null) showNote($('link-note'), link.told, link.answers);
 }

@@ -6,7 +6,7 @@
 // its walk may still be drawn. The exercise draws its turns through stepMarks and walkTo too.
 
 import { $ } from './dom.js';
-import { copyLink } from './links.js';
+import { copyLink, linkStepsKnown } from './links.js';
 import { fullRingSentence, fruitsLeft } from './replay.js';
 import * as ring from './ring-view.js';
 import { ringName } from './ring-view.js';
@@ -196,6 +196,7 @@ export function enterReplay(run) {
   if (run.replay === null) return;
   player.replay = run.replay;
   const at = player.openedFor === run ? 0 : run.openAt;
+  if (player.openedFor !== run && run.source === 'link') linkStepsKnown(run.replay.steps.length);
   player.openedFor = run;
   $('fact-first').textContent = run.replay.first;
   $('fact-count').textContent = `${run.replay.count}, as the program read it`;

@@ -1683,6 +1683,16 @@ const checks = {
         .endsWith('#apple/3/11'));
     },
   }])),
+  // A link to a step past the run's end opens the replay at its last step, and says so.
+  link_past_the_end: {
+    query: '#apple/3/500',
+    run: async (t) => {
+      await ended(t.page);
+      assert.equal((await ringState(t.page)).left, 'Step 27 of 27: no fruit left.');
+      assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
+                   /opens the replay at step 27\. From the link, step 500 is past the run's 27 /);
+    },
+  },
   // A link whose answer is markup: it is typed as text, and the program refuses it as usual.
   link_with_markup: {
     query: '#%3Cimg%20id%3Dinjected%20src%3Dx%3E/3',

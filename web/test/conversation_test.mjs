@@ -140,6 +140,12 @@ test('a link gives its two answers as text and the step at which the replay open
     { hash: '#apple/3/try', answers: ['apple', '3'], step: 0, opens: 'the exercise on its ring',
       exercise: true },
     { hash: '#apple/3/0', answers: ['apple', '3'], step: 0 },
+    // A step past the run's end, once its steps are known, opens its last and says so.
+    { hash: '#apple/3/500', steps: 27, answers: ['apple', '3'], step: 27,
+      opens: 'the replay at step 27',
+      changed: ['step 500 is past the run\'s 27 steps, so the replay opens at its last'] },
+    { hash: '#apple/3/27', steps: 27, answers: ['apple', '3'], step: 27,
+      opens: 'the replay at step 27' },
     { hash: '#KIWI/16%231F%23/', answers: ['KIWI', '16#1F#'], step: 0 },
     { hash: '#%3Cb%3Ex%3C%2Fb%3E/3/1', answers: ['<b>x</b>', '3'], step: 1,
       opens: 'the replay at step 1' },
@@ -161,7 +167,7 @@ test('a link gives its two answers as text and the step at which the replay open
     { hash: '#a/b/c/d', link: null },
   ];
   for (const row of rows) {
-    const link = page.linkOf(row.hash);
+    const link = page.linkOf(row.hash, row.steps);
     if (row.link === null) {
       assert.equal(link, null, row.hash);
       continue;
