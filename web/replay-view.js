@@ -49,10 +49,19 @@ export function stepMarks(replay, n, { walk = true, label = ringName } = {}) {
   const current = n > 0 && walk ? steps[n - 1] : null;
   return {
     taken, counted: current?.counted ?? [], at: current?.chosen ?? null,
-    chosen: current?.chosen ?? null, last: current?.last ?? false, laps: current, label,
-    picking: null,
+    chosen: current?.chosen ?? null, last: current?.last ?? false,
+    laps: lapsOf(replay, current), label, picking: null,
   };
 }
+
+/**
+ * The whole laps that `step` of `replay` goes round at once, for the lap counter; null for no
+ * step.
+ * @param {Replay} replay
+ * @param {Replay['steps'][number] | null} step
+ */
+const lapsOf = (replay, step) =>
+  step === null ? null : { rounds: step.rounds, size: step.size, count: replay.count };
 
 /**
  * Draws step `n`'s walk fruit by fruit at the speed's pace, each frame through `dress`, then
@@ -68,7 +77,7 @@ export function walkTo(replay, n, rest, dress = (marks) => marks) {
     ring.render(rest);
     return;
   }
-  const before = { ...stepMarks(replay, n - 1, { walk: false, label: rest.label }), laps: step };
+  const before = { ...stepMarks(replay, n - 1, { walk: false, label: rest.label }), laps: lapsOf(replay, step) };
   ring.render(dress(before));
   const each = Math.min(pace() / 8, (pace() * 0.6) / step.counted.length);
   step.counted.forEach(({ name }, i) => app.later(() => ring.render(dress({

@@ -7,6 +7,7 @@
 // whole. It schedules nothing: a walk is a sequence of descriptions that its caller times.
 
 import { $, svgElement } from './dom.js';
+import { lapsInWords } from './words.js';
 
 /**
  * What the drawing shows. `taken` maps each fruit in the salad to its turn; `counted` are the
@@ -18,7 +19,7 @@ import { $, svgElement } from './dom.js';
  * @property {string | null} at
  * @property {string | null} chosen
  * @property {boolean} last
- * @property {{ rounds: number, size: number } | null} laps
+ * @property {{ rounds: number, size: number, count: number } | null} laps
  * @property {string} label the drawing's accessible name
  * @property {Picking | null} picking
  */
@@ -249,6 +250,26 @@ function markPicking(name, place, picking) {
   place.setAttribute('aria-label', picking.labels.get(name) ?? name);
 }
 
+/**
+ * The lap counter under the ring: the laps worded as everywhere else on the page ("38 laps
+ * (38 × 26 = 988), then 999 − 988 = 11 more"), drawn narrower where it is wider than the
+ * drawing.
+ * @param {RingMarks['laps']} laps
+ */
+function showLaps(laps) {
+  const said = laps === null || laps.rounds === 0 ? '' :
+    lapsInWords(laps.count, laps.size, laps.rounds);
+  const counter = /** @type {SVGTextElement} */ (/** @type {unknown} */ ($('laps')));
+  if (counter.textContent === said) return;
+  counter.textContent = said;
+  counter.removeAttribute('textLength');
+  const room = drawingWidth - 8;
+  if (said !== '' && counter.getComputedTextLength() > room) {
+    counter.setAttribute('textLength', String(room));
+    counter.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+  }
+}
+
 // Renders `marks` whole: every fruit's marks, the track through the fruits still in the ring,
 // the lap counter, and the drawing's role and name.
 /** @param {RingMarks} marks */
@@ -260,10 +281,7 @@ export function render(marks) {
     markPicking(name, place, marks.picking);
   }
   $('track').setAttribute('d', trackThrough(ringOrder.filter((name) => !marks.taken.has(name))));
-  const { laps } = marks;
-  $('laps').textContent = laps === null || laps.rounds === 0 ? '' :
-    `${laps.rounds} ${laps.rounds === 1 ? 'lap' : 'laps'}: ${laps.rounds} × ${laps.size} = ` +
-    `${laps.rounds * laps.size}`;
+  showLaps(marks.laps);
   $('ring-fruits').classList.toggle('picking', marks.picking !== null);
   drawing().setAttribute('role', marks.picking === null ? 'img' : 'group');
   drawing().setAttribute('aria-label', marks.label);

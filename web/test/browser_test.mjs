@@ -496,8 +496,9 @@ function replayCase(fruit, count, linux, read) {
                     where);
           const whole = read <= 2 * after.length;
           const laps = whole ? 0 : Math.floor((read - 1) / after.length);
-          assert.equal(state.laps, laps === 0 ? '' :
-            `${laps} ${laps === 1 ? 'lap' : 'laps'}: ${laps} × ${after.length} = ${laps * after.length}`,
+          const past = laps * after.length;
+          assert.equal(state.laps, laps === 0 ? '' : `${laps} ${laps === 1 ? 'lap' : 'laps'} ` +
+            `(${laps} × ${after.length} = ${past}), then ${read} − ${past} = ${read - past} more`,
             where);
           // The number each counted fruit shows last, walking from the first after `from`.
           const shown = new Map();
@@ -1215,7 +1216,7 @@ const checks = {
       assert.ok(took < 2500, `the step took ${took.toFixed(0)} ms`);
       const state = await ringState(t.page);
       assert.match(state.told, /38 laps \(38 × 26 = 988\), then 999 − 988 = 11 more: BANANA 989 … PINEAPPLE 999\./);
-      assert.equal(state.laps, '38 laps: 38 × 26 = 988');
+      assert.equal(state.laps, '38 laps (38 × 26 = 988), then 999 − 988 = 11 more');
       assert.equal(await t.page.$eval('#walk-in-full', (walk) => walk.textContent.split(', ').length), 11);
     },
   },
