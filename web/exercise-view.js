@@ -41,8 +41,13 @@ const pickingName = 'The ring, to pick from: each fruit is a button named by whe
 function dress(marks) {
   if (open === null) return marks;
   const { exercise } = open;
+  // The last fruit's name starts with the "last" drawn before it: a control's name holds
+  // what it shows.
+  /** @param {string} name */
+  const lastMark = (name) => (marks.last && name === marks.chosen ? 'last: ' : '');
   const labels = new Map(open.listed.map((name) => [
-    name, fruitName(exercise, name) + (exercise.shown.includes(name) ? ', shown' : ''),
+    name,
+    lastMark(name) + fruitName(exercise, name) + (exercise.shown.includes(name) ? ', shown' : ''),
   ]));
   return {
     ...marks, label: pickingName,

@@ -224,7 +224,9 @@ function markFruit(name, place, marks, numbers) {
   if (number !== undefined && number >= 100) text.setAttribute('textLength', '21');
   else text.removeAttribute('textLength');
   const wrong = marks.picking?.wrong === name;
-  setText(place, '.mark', wrong ? '✗' : chosen && marks.last ? 'last' : '');
+  // "last" ends in a space, which the drawing does not show, so that a fruit's text reads
+  // "last WATERMELON", as its name while a learner picks says it.
+  setText(place, '.mark', wrong ? '✗' : chosen && marks.last ? 'last ' : '');
   const turnText = turn === undefined ? '' : `\u2009#${turn}`;
   if (place.querySelector('.turn-of')?.textContent !== turnText) {
     setText(place, '.turn-of', turnText);

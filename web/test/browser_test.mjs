@@ -511,7 +511,7 @@ function replayCase(fruit, count, linux, read) {
         }
         if (step === added.length) {
           assert.deepEqual(chosen[0].marks, ['taken', 'chosen', 'at', 'last'], where);
-          assert.equal(chosen[0].mark, 'last', where);
+          assert.equal(chosen[0].mark.trim(), 'last', where);
           assert.match(state.told, /last fruit/, where);
         }
       }
@@ -1738,7 +1738,9 @@ const checks = {
         assert.deepEqual(state.order, added.slice(0, i + 2), name);
         const place = state.fruits.find((f) => f.name === name);
         assert.equal(place.turn, `#${i + 2}`, name);
-        assert.equal(place.label, `${name}\u2009#${i + 2}, in the salad`);
+        // The last fruit's name starts with the "last" drawn beside it.
+        const last = i + 2 === added.length ? 'last: ' : '';
+        assert.equal(place.label, `${last}${name}\u2009#${i + 2}, in the salad`);
       }
       assert.match(state.summary, /found 26 of the 26 fruits after the first at the first try/);
       assert.deepEqual(state.fruits.find((f) => f.name === added.at(-1)).marks,
