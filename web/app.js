@@ -30,6 +30,7 @@ import { replayOf } from './replay.js';
  * @property {string[]} listed the ring's fruits, once listed
  * @property {Replay | null} replay its replay, once the output fixes it
  * @property {ReturnType<typeof createAnswers>} answers the queue the program reads
+ * @property {string[]} echoed the answers as the program read them, in turn
  */
 /**
  * What the app tells the views. `fresh` clears the page for a new run; `ended` gives the end
@@ -130,9 +131,11 @@ export function createApp({ runner, views, clock = globalThis }) {
     /** @type {AppRun} */
     const current = {
       source, openAt, exercise: exercise || tryFirst, over: false, output: '', listed: [],
-      replay: null,
+      replay: null, echoed: [],
       answers: createAnswers((text) => {
-        if (current === run && !current.over) views.echo(text);
+        if (current !== run || current.over) return;
+        current.echoed.push(text);
+        views.echo(text);
       }),
     };
     run = current;

@@ -9,9 +9,11 @@
 import { fold, unfold } from './conversation-view.js';
 import { $ } from './dom.js';
 import {
-  answerPlaces, done, fruitName, pick, predict, roundsAsked, showMe, startExercise, summaryOf,
+  answerPlaces, done, fruitName, hintOf, lapsNow, pick, predict, roundsAsked, showMe,
+  startExercise, summaryOf,
 } from './exercise.js';
 import { copyLink } from './links.js';
+import { countReadInWords } from './replay.js';
 import { showOrder, stepMarks, togglePresent, walkTo } from './replay-view.js';
 import * as ring from './ring-view.js';
 
@@ -27,7 +29,7 @@ let app;
  * The exercise under way: its state, its run's replay and ring, the fruit that Tab reaches,
  * whether the rows are grown for a finger, and the wrong pick crossed.
  * @type {{ exercise: Exercise, replay: Replay, listed: string[], focused: string,
- *          tall: boolean, wrong: string | null } | null}
+ *          tall: boolean, wrong: string | null, read: string } | null}
  */
 let open = null;
 const touch = window.matchMedia('(pointer: coarse)');
@@ -76,7 +78,7 @@ function draw({ walk = false } = {}) {
   $('task').textContent = done(exercise) ? 'The salad is made.' :
     `Turn ${exercise.turn + 1} of ${exercise.order.length}, ${left} ` +
     `${left === 1 ? 'fruit' : 'fruits'} left: which fruit goes into the salad next? Count ` +
-    `${exercise.count} from the fruit after ${from}.`;
+    `${exercise.count} from the fruit after ${from}.${open.read}`;
   $('places-form').hidden = !roundsAsked(exercise);
 }
 
@@ -95,6 +97,7 @@ function showParts(onlyForm) {
       ['exercise-end', 'try-count', 'places-form', 'guess'].includes(part.id);
   }
   $('show-me').hidden = true;
+  $('hint').hidden = true;
   $('exercise').hidden = false;
 }
 
@@ -108,7 +111,8 @@ export function enterExercise(run) {
   const exercise = startExercise(run.listed, run.replay);
   const { listed } = run;
   const focused = listed[(listed.indexOf(exercise.order[0]) + 1) % listed.length];
-  open = { exercise, replay: run.replay, listed, focused, tall: false, wrong: null };
+  open = { exercise, replay: run.replay, listed, focused, tall: false, wrong: null,
+    read: readInWords(run) };
   showParts(false);
   fold();
   draw();
@@ -121,6 +125,19 @@ export function enterExercise(run) {
     unfold();
     $('exercise').hidden = true;
   });
+}
+
+/**
+ * The count as the program read it from the learner's answer, as a sentence for the task
+ * (" The count 16#1F# was read as 31: 16#1F# is 1F in base 16."), where the answer is not the
+ * count as it stands; empty otherwise.
+ * @param {AppRun} run
+ */
+function readInWords(run) {
+  const typed = run.echoed[1] ?? '';
+  const said = countReadInWords(typed, run.replay?.count ?? 0);
+  if (said === null || !said.includes(':')) return '';
+  return ` The count ${typed.trim()} was read as ${said}.`;
 }
 
 /**
@@ -189,13 +206,18 @@ function answered(verdict, name = null) {
   if (verdict.kind === 'right') {
     const step = open.replay.steps[open.exercise.turn - 1];
     $('show-me').hidden = true;
+    $('hint').hidden = true;
     open.wrong = null;
     draw({ walk: true });
     say(`${verdict.sentence} ${step.sentence}`);
     if (done(open.exercise)) finish();
     return;
   }
-  if (verdict.kind !== 'unread') $('show-me').hidden = false;
+  if (verdict.kind !== 'unread') {
+    // The hint, once a turn, comes before the answer itself.
+    if ($('show-me').hidden) $('hint').hidden = false;
+    $('show-me').hidden = false;
+  }
   open.wrong = verdict.kind === 'unread' ? null : name;
   draw();
   say(verdict.sentence);
@@ -266,11 +288,19 @@ function wireButtons() {
   $('show-me').addEventListener('click', () => {
     if (open === null || showMe(open.exercise) === null) return;
     $('show-me').hidden = true;
+    $('hint').hidden = true;
     open.wrong = null;
     draw({ walk: true });
     say(`Shown: ${open.replay.steps[open.exercise.turn - 1].sentence}`);
     if (done(open.exercise)) finish();
     else ring.focusFruit(open.focused);
+  });
+  $('hint').addEventListener('click', () => {
+    const hint = open === null ? null : hintOf(open.exercise);
+    if (open === null || hint === null) return;
+    $('hint').hidden = true;
+    say([hint, lapsNow(open.exercise) ?? ''].join(' ').trim());
+    ring.focusFruit(open.focused);
   });
   $('present-exercise').addEventListener('click', togglePresent);
   $('try').addEventListener('click', () => app.enter('exercise'));

@@ -1773,6 +1773,13 @@ const checks = {
         assert.ok(state.fruits.find((f) => f.name === name).marks.includes('wrong'), name);
         assert.ok(state.showMe, 'no Show me');
       }
+      // The hint, offered once a turn beside Show me, names the count's first fruit.
+      assert.equal(await t.page.$eval('#hint', (button) => button.hidden), false);
+      await t.page.click('#hint');
+      assert.equal((await exerciseState(t.page)).feedback, 'Count 1 is MANGO.');
+      assert.equal(await t.page.$eval('#hint', (button) => button.hidden), true);
+      await pickByClick(t.page, 'APPLE');
+      assert.equal(await t.page.$eval('#hint', (button) => button.hidden), true, 'hint again');
       await t.page.click('#show-me');
       const shown = await exerciseState(t.page);
       assert.deepEqual(shown.order, ['APPLE', 'ORANGE']);
@@ -1780,20 +1787,35 @@ const checks = {
                        ['taken', 'chosen', 'shown']);
       assert.match(shown.feedback, /^Shown: Counting 3 from the fruit after APPLE: MANGO 1, /);
       const said = await t.page.evaluate(() => window.said);
-      assert.equal(said.length, 4, 'one sentence per pick');
+      assert.equal(said.length, 6, 'one sentence per pick and hint');
       const region = (await accessibilityNodes(t.page)).filter((node) => node.role === 'status');
       assert.ok(region.length >= 1);
       assert.equal(await t.page.$eval('#feedback', (p) => p.getAttribute('role')), 'status');
       const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
       for (const name of added.slice(2)) await pickByClick(t.page, name);
+      // The summary counts the slips by kind, APPLE picked twice in one turn as one.
       assert.match((await exerciseState(t.page)).summary,
-                   /^You found 25 of the 26 .* first try\. 1 was shown: ORANGE\./);
+                   new RegExp('^You found 25 of the 26 .* first try\\. 1 was shown: ORANGE\\. ' +
+                              'Your slips: picking a fruit already in the salad once, counting ' +
+                              'from the fruit taken last once, going one too far once\\.'));
       // Back in the replay, the exercise's marks are gone.
       await t.page.click('#leave');
       assert.deepEqual(await t.page.$$eval('#ring-fruits .fruit.shown, #ring-fruits .fruit.wrong',
                                            (places) => places.map((p) => p.dataset.name)), []);
     },
   },
+  // The count as the program read it stands beside the count in the task, where the answer
+  // is not the count as it stands.
+  ...Object.fromEntries([
+    ['based', 'cherry', '16#1F#', / The count 16#1F# was read as 31: 16#1F# is 1F in base 16\.$/],
+    ['plain', 'apple', '3', /Count 3 from the fruit after APPLE\.$/],
+  ].map(([name, fruit, count, task]) => [`exercise_count_read_${name}`, {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, fruit, count);
+      assert.match((await exerciseState(t.page)).task, task);
+    },
+  }])),
   // A long count answered by the places after its whole rounds: 999 with 26 left is 11 on.
   exercise_places: {
     run: async (t) => {
@@ -1803,6 +1825,12 @@ const checks = {
         await t.page.click('#places-on', { clickCount: 3 });
         await t.page.keyboard.type(`${typed}\n`);
         assert.equal((await exerciseState(t.page)).order.length, taken, typed);
+        // The hint for a long count words its laps as the replay does.
+        if (typed === '12') {
+          await t.page.click('#hint');
+          assert.match((await exerciseState(t.page)).feedback, new RegExp('^Count 1 is [A-Z]+\\. ' +
+            '999 with 26 fruits left: 38 laps \\(38 × 26 = 988\\), then 999 − 988 = 11 more\\.$'));
+        }
       }
       const state = await exerciseState(t.page);
       assert.equal(state.order[1], 'PINEAPPLE');
