@@ -221,8 +221,14 @@ function markFruit(name, place, marks, numbers) {
   place.classList.toggle('last', chosen && marks.last);
   const text = /** @type {Element} */ (place.querySelector('.turn'));
   setText(place, '.turn', number === undefined ? '' : String(number));
-  if (number !== undefined && number >= 100) text.setAttribute('textLength', '21');
-  else text.removeAttribute('textLength');
+  // Three digits are drawn narrower, within the inner edge of the chosen fruit's thick ring
+  // (18 units across), their height kept.
+  if (number !== undefined && number >= 100) {
+    text.setAttribute('textLength', '17');
+    text.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+  } else {
+    text.removeAttribute('textLength');
+  }
   const wrong = marks.picking?.wrong === name;
   // "last" ends in a space, which the drawing does not show, so that a fruit's text reads
   // "last WATERMELON", as its name while a learner picks says it.

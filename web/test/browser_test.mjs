@@ -1606,6 +1606,26 @@ const checks = {
       assert.ok(lowest >= 4.5, `contrast ${lowest.toFixed(2)}:1 at ${where}`);
     },
   }])),
+  // A count's numbers of three digits stay inside their dots, within the dot's edge, as the
+  // chosen fruit's thick one: 989 to 999 at step 2 of date and 999.
+  ring_numbers_in_dots: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'date', '999');
+      for (let i = 0; i < 2; ++i) await t.page.click('#step');
+      const out = await t.page.$$eval('#ring-fruits .fruit:not(.last)', (places) => places
+        .filter((place) => place.querySelector('.turn').textContent.length === 3)
+        .map((place) => {
+          const dot = getComputedStyle(place.querySelector('.dot'));
+          const room = 2 * (parseFloat(dot.r) - parseFloat(dot.strokeWidth) / 2);
+          return [place.querySelector('.turn').textContent,
+                  place.querySelector('.turn').getBBox().width, room];
+        }));
+      assert.equal(out.length, 11, JSON.stringify(out));
+      const crossing = out.filter(([, width, room]) => width > room);
+      assert.deepEqual(crossing, [], 'numbers wider than their dots');
+    },
+  },
   // The drawing's names and numbers at 12 CSS pixels at least, none cut off, also with WCAG
   // 1.4.12's text spacing; nothing wider than the screen.
   ...Object.fromEntries([1280, 360, 320].flatMap((width) => [false, true].map((spaced) => [
