@@ -43,13 +43,15 @@ const pickingName = 'The ring, to pick from: each fruit is a button named by whe
 function dress(marks) {
   if (open === null) return marks;
   const { exercise } = open;
-  // The last fruit's name starts with the "last" drawn before it: a control's name holds
-  // what it shows.
+  // The last fruit's name says the "last" drawn after its turn: a control's name holds what
+  // it shows ("WATERMELON #27, last, in the salad").
   /** @param {string} name */
-  const lastMark = (name) => (marks.last && name === marks.chosen ? 'last: ' : '');
+  const named = (name) => {
+    const said = fruitName(exercise, name);
+    return marks.last && name === marks.chosen ? said.replace(/^[^,]*/, '$&, last') : said;
+  };
   const labels = new Map(open.listed.map((name) => [
-    name,
-    lastMark(name) + fruitName(exercise, name) + (exercise.shown.includes(name) ? ', shown' : ''),
+    name, named(name) + (exercise.shown.includes(name) ? ', shown' : ''),
   ]));
   return {
     ...marks, label: pickingName,

@@ -81,13 +81,14 @@ function fruitPlace(name, i, ringSize) {
   const label = svgElement('text', {
     class: 'name', x: onRight ? x + 17 : x - 17, y, 'text-anchor': onRight ? 'start' : 'end',
   }, name);
-  label.append(svgElement('tspan', { class: 'turn-of' }));
+  // "last" follows the name outward, clear of the other column's dots.
+  label.append(svgElement('tspan', { class: 'turn-of' }), svgElement('tspan', { class: 'mark' }));
   const hit = svgElement('rect', {
     class: 'hit', x: onRight ? x - 16 : x - 134, y: y - rowHeight / 2, width: 150,
     height: rowHeight,
   });
   place.append(hit, body, svgElement('text', {
-    class: 'mark', x: onRight ? x - 18 : x + 18, y, 'text-anchor': onRight ? 'end' : 'start',
+    class: 'cross', x: onRight ? x - 18 : x + 18, y, 'text-anchor': onRight ? 'end' : 'start',
   }), label);
   return place;
 }
@@ -188,7 +189,7 @@ function setText(place, selector, text) {
   if (found !== null && found.textContent !== text) found.textContent = text;
 }
 
-// Keeps the name of `place` (with its turn) inside the drawing, however wide the visitor's
+// Keeps the name of `place` (with its turn and "last") inside the drawing, however wide the visitor's
 // text spacing sets it: a name too long for the room beside its dot is drawn narrower.
 /** @param {Element} place */
 function fitName(place) {
@@ -230,12 +231,13 @@ function markFruit(name, place, marks, numbers) {
     text.removeAttribute('textLength');
   }
   const wrong = marks.picking?.wrong === name;
-  // "last" ends in a space, which the drawing does not show, so that a fruit's text reads
-  // "last WATERMELON", as its name while a learner picks says it.
-  setText(place, '.mark', wrong ? '✗' : chosen && marks.last ? 'last ' : '');
+  setText(place, '.cross', wrong ? '✗' : '');
   const turnText = turn === undefined ? '' : `\u2009#${turn}`;
-  if (place.querySelector('.turn-of')?.textContent !== turnText) {
+  const lastText = chosen && marks.last ? ' last' : '';
+  if (place.querySelector('.turn-of')?.textContent !== turnText ||
+      place.querySelector('.mark')?.textContent !== lastText) {
     setText(place, '.turn-of', turnText);
+    setText(place, '.mark', lastText);
     fitName(place);
   }
 }

@@ -1626,6 +1626,25 @@ const checks = {
       assert.deepEqual(crossing, [], 'numbers wider than their dots');
     },
   },
+  // "last", beside the last fruit, covers no other fruit's dot, on either side of the ring:
+  // apple and 3 ends on the left, kiwi and 1 on the right.
+  ...Object.fromEntries([['apple', '3'], ['kiwi', '1']].map(([fruit, count]) => [
+    `ring_last_clear_${fruit}`, {
+      run: async (t) => {
+        await reduceMotion(t.page);
+        await answer(t.page, fruit, count);
+        await t.page.click('#end');
+        const covered = await t.page.$eval('#ring-fruits', (ring) => {
+          const mark = ring.querySelector('.fruit.last .mark').getBoundingClientRect();
+          return [...ring.querySelectorAll('.fruit:not(.last) .dot')].filter((dot) => {
+            const box = dot.getBoundingClientRect();
+            return box.left < mark.right && mark.left < box.right && box.top < mark.bottom &&
+              mark.top < box.bottom;
+          }).map((dot) => dot.closest('.fruit').dataset.name);
+        });
+        assert.deepEqual(covered, []);
+      },
+    }])),
   // The drawing's names and numbers at 12 CSS pixels at least, none cut off, also with WCAG
   // 1.4.12's text spacing; nothing wider than the screen.
   ...Object.fromEntries([1280, 360, 320].flatMap((width) => [false, true].map((spaced) => [
@@ -1758,9 +1777,9 @@ const checks = {
         assert.deepEqual(state.order, added.slice(0, i + 2), name);
         const place = state.fruits.find((f) => f.name === name);
         assert.equal(place.turn, `#${i + 2}`, name);
-        // The last fruit's name starts with the "last" drawn beside it.
-        const last = i + 2 === added.length ? 'last: ' : '';
-        assert.equal(place.label, `${last}${name}\u2009#${i + 2}, in the salad`);
+        // The last fruit's name says the "last" drawn beside it.
+        const last = i + 2 === added.length ? ', last' : '';
+        assert.equal(place.label, `${name}\u2009#${i + 2}${last}, in the salad`);
       }
       assert.match(state.summary, /found 26 of the 26 fruits after the first at the first try/);
       assert.deepEqual(state.fruits.find((f) => f.name === added.at(-1)).marks,
