@@ -108,19 +108,31 @@ function trackThrough(names) {
   /** @param {{ onRight: boolean }} p */
   const way = (p) => (p.onRight ? 1 : -1);  // down the right side, up the left
   /** @typedef {{ x: number, y: number, onRight: boolean }} Point */
-  /** @type {(a: Point, b: Point) => string} */
-  const turn = (a, b) => `C${a.x},${a.y + 40 * way(a)} ${b.x},${b.y - 40 * way(b)} ${b.x},${b.y}`;
+  /** @type {(a: Point, b: Point, reach?: number) => string} */
+  const turn = (a, b, reach = 40) =>
+    `C${a.x},${a.y + reach * way(a)} ${b.x},${b.y - reach * way(b)} ${b.x},${b.y}`;
+  const inRing = new Set(names);
+  const taken = ringOrder.filter((name) => !inRing.has(name))
+    .map((name) => placeOf(ringOrder.indexOf(name), ringOrder.length));
   let d = `M${first.x},${first.y}`;
+  // Between sides, the track keeps to its column up to the height where it turns, and round
+  // the ring back to the same side it loops in the gap between the columns: never across the
+  // dots of taken fruits, which stand off the track inward.
   points.forEach((a, i) => {
     const b = points[(i + 1) % points.length];
     if (a.onRight === b.onRight && (b.y - a.y) * way(a) > 0) {
       d += ` L${b.x},${b.y}`;
     } else if (a.onRight === b.onRight) {
-      // Round the ring back to the same side: through the other side, half way.
-      const other = { x: a.onRight ? 155 : 205, y: (a.y + b.y) / 2, onRight: !a.onRight };
-      d += ` ${turn(a, other)} ${turn(other, b)}`;
+      // A narrow loop in the gap between the columns, clear of both.
+      const x = a.onRight ? 185 : 175;
+      d += ` ${turn(a, { x, y: a.y, onRight: !a.onRight }, 0)} L${x},${b.y} ` +
+        `${turn({ x, y: b.y, onRight: !a.onRight }, b, 0)}`;
     } else {
-      d += ` ${turn(a, b)}`;
+      // Round the ring's end in a wide curve, or straight across, between the rows, where
+      // taken fruits stand beyond.
+      const y = a.onRight ? Math.max(a.y, b.y) : Math.min(a.y, b.y);
+      const beyond = taken.some((p) => (p.y - y) * way(a) > 0);
+      d += ` L${a.x},${y} ${turn({ ...a, y }, { ...b, y }, beyond ? 0 : 40)} L${b.x},${b.y}`;
     }
   });
   return `${d} Z`;

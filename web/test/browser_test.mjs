@@ -1626,6 +1626,35 @@ const checks = {
       assert.deepEqual(crossing, [], 'numbers wider than their dots');
     },
   },
+  // The track runs through the fruits still in the ring and through no taken fruit's dot, at
+  // every step of kiwi and 1, whose last turns leave fruits on one side only.
+  ring_track_clear: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'kiwi', '1');
+      const crossed = [];
+      for (let step = 1; step <= 27; ++step) {
+        await t.page.click('#step');
+        const through = await t.page.evaluate(() => {
+          const track = document.getElementById('track');
+          const toScreen = track.getScreenCTM();
+          const dots = [...document.querySelectorAll('#ring-fruits .fruit.taken .dot')]
+            .map((dot) => [dot.closest('.fruit').dataset.name, dot.getBoundingClientRect()]);
+          const hit = new Set();
+          for (let at = 0; at < track.getTotalLength(); at += 1) {
+            const point = track.getPointAtLength(at).matrixTransform(toScreen);
+            for (const [name, box] of dots) {
+              const r = box.width / 2;
+              if (Math.hypot(point.x - box.left - r, point.y - box.top - r) < r) hit.add(name);
+            }
+          }
+          return [...hit];
+        });
+        if (through.length > 0) crossed.push(`step ${step}: ${through.join(', ')}`);
+      }
+      assert.deepEqual(crossed, []);
+    },
+  },
   // "last", beside the last fruit, covers no other fruit's dot, on either side of the ring:
   // apple and 3 ends on the left, kiwi and 1 on the right.
   ...Object.fromEntries([['apple', '3'], ['kiwi', '1']].map(([fruit, count]) => [
