@@ -5,6 +5,8 @@
 # The heap does not grow, and a failed allocation returns nothing rather than aborting, so that
 # running out of memory is the program's own storage_error; the allocator is emscripten's small
 # one, enough for a program that allocates little, and 3 KiB shorter gzipped than the default.
+# The page hands the module nothing of emscripten's own (only its `saladorium` hooks), so none
+# of emscripten's module settings is read.
 # The stack is checked on every call, so that overflowing it is a fault rather than a write over
 # the program's data.
 add_compile_options(-fexceptions)
@@ -30,6 +32,7 @@ function(saladorium_web_program target)
     -sALLOW_MEMORY_GROWTH=0
     -sABORTING_MALLOC=0
     -sMALLOC=emmalloc
+    -sINCOMING_MODULE_JS_API=[]
     -sSTACK_OVERFLOW_CHECK=2
     -sEXPORTED_FUNCTIONS=_main
     -sEXPORTED_RUNTIME_METHODS=ccall)
