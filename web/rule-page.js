@@ -9,7 +9,7 @@ import { runInBackground } from './background-run.js';
 import { $ } from './dom.js';
 import { copyLink } from './links.js';
 import { fruitsLeft } from './replay.js';
-import { togglePresent } from './replay-view.js';
+import { showOrder, togglePresent } from './replay-view.js';
 import * as ring from './ring-view.js';
 import { longCountNote, predictionOf, workingOf } from './rule.js';
 import { renderRule, ruleMarks } from './rule-view.js';
@@ -82,6 +82,8 @@ export function enterRule(run) {
   $('rule').hidden = false;
   $('predict-first').textContent = working.first;
   clearPrediction();
+  // The salad is the run's answer, already in the conversation: the working explains it.
+  if (run.replay !== null) showOrder(run.replay, run.replay.steps.length);
   $('ring').scrollIntoView({ block: 'start' });
   const view = showWorking($('rule-work'), working);
   app.onLeave('mode', () => {

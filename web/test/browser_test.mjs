@@ -1349,7 +1349,7 @@ const checks = {
       await answer(t.page, 'apple', '3');
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
       const replay = ['restart', 'back', 'step', 'play', 'end', 'speed', 'go-to', 'present',
-                      'copy-link'];
+                      'copy-link', 'rule-open'];
       await checkTabOrder(t.page, ['screen', 'again', 'watch', 'try', 'transcript', ...replay,
                                    'another-count', 'another-run', 'table-fill', ...footer]);
       await t.page.focus('#watch');
