@@ -2207,9 +2207,12 @@ const checks = {
       assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent), /counting 3:/);
     },
   },
-  // A phone: the ring and the row being worked on screen together, low in the column too.
-  rule_phone: {
-    viewport: phone,
+  // A phone, and a laptop at 200 % zoom: the ring and the row being worked on screen together,
+  // low in the column too.
+  ...Object.fromEntries([
+    ['phone', phone], ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 }],
+  ].map(([name, viewport]) => [`rule_${name}`, {
+    viewport,
     query: '#apple/3/rule',
     run: async (t) => {
       await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
@@ -2223,7 +2226,7 @@ const checks = {
       }
       await checkFits(t.page);
     },
-  },
+  }])),
   // axe clean in the working with a wrong cell told, plain and under forced colours, where the
   // wrong cell's mark is a dashed line rather than a colour.
   ...Object.fromEntries([
