@@ -25,10 +25,11 @@ let app;
 /** @type {Runner} */
 let runner;
 /**
- * The rule mode under way: the run's working, and the prediction whose program still runs or
- * has run (its count and its background run's end).
- * @type {{ working: Working, prediction: { count: number, done: Promise<BackgroundEnd>,
- *          end: () => void } | null } | null}
+ * The rule mode under way: the run's working, its view, and the prediction whose program
+ * still runs or has run (its count and its background run's end).
+ * @type {{ working: Working, view: { focus: () => void } | null,
+ *          prediction: { count: number, done: Promise<BackgroundEnd>, end: () => void } | null }
+ *        | null}
  */
 let open = null;
 
@@ -78,7 +79,7 @@ export function openWorking(working) {
 export function enterRule(run) {
   const working = asked ?? workingOfRun(run);
   if (working === null) return;
-  open = { working, prediction: null };
+  open = { working, view: null, prediction: null };
   $('rule').hidden = false;
   $('predict-first').textContent = working.first;
   clearPrediction();
@@ -86,6 +87,7 @@ export function enterRule(run) {
   if (run.replay !== null) showOrder(run.replay, run.replay.steps.length);
   $('ring').scrollIntoView({ block: 'start' });
   const view = showWorking($('rule-work'), working);
+  open.view = view;
   app.onLeave('mode', () => {
     view.close();
     clearPrediction();
@@ -234,7 +236,11 @@ export function wire(theApp, theRunner) {
     app.enter('replay');
     $('play').focus();
   });
-  $('present-rule').addEventListener('click', togglePresent);
+  // Present keeps the focus on the field being worked, brought into the presented view.
+  $('present-rule').addEventListener('click', () => {
+    togglePresent();
+    open?.view?.focus();
+  });
   $('rule-link').addEventListener('click', () => {
     if (open === null) return;
     copyLink(open.working.first, open.working.count, 'rule', (sentence) => {

@@ -2184,6 +2184,25 @@ const checks = {
       await t.page.click('#rule-link');
       await t.page.waitForFunction(() => document.getElementById('rule-told').textContent !== '');
       assert.match(await t.page.evaluate(() => location.hash), /^#date\/999\/rule$/);
+      // Present: the ring fills the screen, the field being worked still on it.
+      await t.page.click('#present-rule');
+      assert.equal(await t.page.$eval('#present-rule', (button) => button.textContent),
+                   'Leave presentation');
+      assert.ok(await wholeOnScreen(t.page, '#rule-place-1'), 'the field is off the screen');
+      await t.page.keyboard.press('Escape');
+      assert.equal(await t.page.$eval('#stage', (stage) => stage.className), '');
+    },
+  },
+  // The exercise's end opens the working of the same run.
+  rule_from_exercise_end: {
+    run: async (t) => {
+      const added = await exerciseDone(t.page, t, null);
+      await t.page.click('#rule-from-end');
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent),
+                   new RegExp(`^Where ${added.at(-1)} stood at every turn, counting 3:`));
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-1');
+      assert.deepEqual(await t.page.evaluate(() => ['exercise', 'replay']
+        .map((id) => document.getElementById(id).hidden)), [true, true]);
     },
   },
   // The table's rows open the working of their own count, from a run of the program; its note
