@@ -1,6 +1,6 @@
 // @ts-check
 // The page's one state: the run under way, the mode of the ring beside it (none, replay,
-// exercise) and what is scheduled. State nests in three levels: a run holds a mode, and a mode
+// exercise, rule) and what is scheduled. State nests in three levels: a run holds a mode, and a mode
 // holds what its step scheduled. Whatever an effect starts, it registers the undo of with the
 // level it belongs to, and every transition first runs the undos of each level it leaves: a new
 // run ends the last one, stops the table's fill and cancels every timer; a new mode closes the
@@ -13,7 +13,7 @@ import { replayOf } from './replay.js';
 /** @typedef {import('./runner.js').Runner} Runner */
 /** @typedef {import('./runner.js').RunEnd} RunEnd */
 /** @typedef {'run' | 'mode' | 'step'} Level */
-/** @typedef {'none' | 'replay' | 'exercise'} Mode */
+/** @typedef {'none' | 'replay' | 'exercise' | 'rule'} Mode */
 /**
  * Where a run was started: the page itself (its first run, Run again, Try again), a count form
  * (the one beside the ring, or the exercise's), or a link in the address.
@@ -25,6 +25,7 @@ import { replayOf } from './replay.js';
  * @property {Source} source where it was started
  * @property {number} openAt the step its replay opens at
  * @property {boolean} exercise whether its replay opens as an exercise once it ends
+ * @property {boolean} rule whether the working of its last fruit opens once it ends
  * @property {boolean} over whether it has ended
  * @property {string} output all that the program wrote
  * @property {string[]} listed the ring's fruits, once listed
@@ -117,20 +118,22 @@ export function createApp({ runner, views, clock = globalThis }) {
       `The page failed, not the program: ${end.error}. Run again to start afresh.` :
       endInWords(end.status, current.output);
     views.ended(current, ending, status);
-    if (current.exercise && current.replay !== null) enter('exercise');
+    if (current.replay === null) return;
+    if (current.exercise) enter('exercise');
+    else if (current.rule) enter('rule');
   }
 
   // Starts a run with `answers` queued ahead, ending the last run and all it started first.
   /**
    * @param {string[]} [answers]
-   * @param {{ source?: Source, openAt?: number, exercise?: boolean }} [options]
+   * @param {{ source?: Source, openAt?: number, exercise?: boolean, rule?: boolean }} [options]
    */
-  function start(answers = [], { source = 'page', openAt = 0, exercise = false } = {}) {
+  function start(answers = [], { source = 'page', openAt = 0, exercise = false, rule = false } = {}) {
     leave('run');
     mode = 'none';
     /** @type {AppRun} */
     const current = {
-      source, openAt, exercise: exercise || tryFirst, over: false, output: '', listed: [],
+      source, openAt, exercise: exercise || tryFirst, rule, over: false, output: '', listed: [],
       replay: null, echoed: [],
       answers: createAnswers((text) => {
         if (current !== run || current.over) return;

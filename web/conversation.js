@@ -207,24 +207,26 @@ export function createRingReader({ fruit, listed, added }) {
 const longestLinkAnswer = 100;
 
 /**
- * The hash of a link to a run: the fruit, the count and the replay's step (or 'try'),
- * URI-encoded.
+ * The hash of a link to a run: the fruit, the count and the replay's step (or 'try', or
+ * 'rule'), URI-encoded.
  * @param {string} fruit
  * @param {string} count
- * @param {number | 'try'} step
+ * @param {number | 'try' | 'rule'} step
  */
 export function hashOf(fruit, count, step) {
   return [fruit.toLowerCase(), count, String(step)].map(encodeURIComponent).join('/');
 }
 
 /**
- * Parses a run link's `hash` (`#apple/3/10`; `#apple/3/try` opens the exercise): the two
- * answers, the replay's opening step, whether it opens the exercise, and a sentence saying
- * what the page does. Null if the hash is no run link. Answers are cut at a line end and
- * after 100 characters; once the run's `steps` are known, a step past them opens the last.
+ * Parses a run link's `hash` (`#apple/3/10`; `#apple/3/try` opens the exercise, `#apple/3/rule`
+ * the last fruit's working): the two answers, the replay's opening step, whether it opens the
+ * exercise or the working, and a sentence saying what the page does. Null if the hash is no
+ * run link. Answers are cut at a line end and after 100 characters; once the run's `steps` are
+ * known, a step past them opens the last.
  * @param {string} hash
  * @param {number} [steps]
- * @returns {{ answers: string[], step: number, exercise: boolean, told: string } | null}
+ * @returns {{ answers: string[], step: number, exercise: boolean, rule: boolean,
+ *             told: string } | null}
  */
 export function linkOf(hash, steps = Infinity) {
   const parts = hash.replace(/^#/, '').split('/');
@@ -247,7 +249,8 @@ export function linkOf(hash, steps = Infinity) {
   });
   let step = 0;
   const exercise = parts.length === 3 && parts[2] === 'try';
-  if (parts.length === 3 && parts[2] !== '' && !exercise) {
+  const rule = parts.length === 3 && parts[2] === 'rule';
+  if (parts.length === 3 && parts[2] !== '' && !exercise && !rule) {
     if (/^[0-9]{1,3}$/.test(parts[2])) step = Number(parts[2]);
     else changes.push('the step is not a number, so the replay opens at the full ring');
   }
@@ -256,10 +259,11 @@ export function linkOf(hash, steps = Infinity) {
     step = steps;
   }
   const opens = exercise ? ', and opens the exercise on its ring' :
+    rule ? ', and opens the working of where its last fruit stood' :
     step > 0 ? `, and opens the replay at step ${step}` : '';
   const changed = changes.length === 0 ? '' : ` From the link, ${changes.join('; ')}.`;
   return {
-    answers, step, exercise,
+    answers, step, exercise, rule,
     told: `This run comes from the link in the address: it answers “${answers[0]}” and ` +
       `“${answers[1]}”, as if typed${opens}.${changed}`,
   };

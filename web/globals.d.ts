@@ -45,6 +45,8 @@ interface PageElements {
   'places-on': HTMLInputElement;
   'try-count-field': HTMLInputElement;
   'table-fill': HTMLButtonElement;
+  'predict-count': HTMLInputElement;
+  'predict-last': HTMLInputElement;
   'ring-drawing': SVGSVGElement;
 }
 

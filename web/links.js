@@ -1,7 +1,7 @@
 // @ts-check
-// Run links: the address that gives a run and a step (`#apple/3/10`) or an exercise
-// (`#apple/3/try`), copied from the replay or the exercise, and followed when the page opens
-// or its address changes. Following one starts a run like any other, through the app.
+// Run links: the address that gives a run and a step (`#apple/3/10`), an exercise
+// (`#apple/3/try`) or the last fruit's working (`#apple/3/rule`), copied from the view it
+// opens, and followed when the page opens or its address changes. Following one starts a run like any other, through the app.
 
 import { hashOf, linkOf } from './conversation.js';
 import { $ } from './dom.js';
@@ -12,11 +12,11 @@ import { $ } from './dom.js';
 let followed = null;
 
 /**
- * Puts the link of the run of `first` and `count` at `at` (a step, or 'try') in the address
- * bar and on the clipboard, and tells how with `tell`.
+ * Puts the link of the run of `first` and `count` at `at` (a step, 'try' or 'rule') in the
+ * address bar and on the clipboard, and tells how with `tell`.
  * @param {string} first
  * @param {number} count
- * @param {number | 'try'} at
+ * @param {number | 'try' | 'rule'} at
  * @param {(sentence: string) => void} tell
  */
 export async function copyLink(first, count, at, tell) {
@@ -54,7 +54,7 @@ function showNote(note, told, answers) {
 
 /**
  * Starts the run that the address's link asks for: its answers sent as if typed, the replay
- * opened at its step or as an exercise, and a note above the conversation saying what the page
+ * opened at its step, as an exercise or as the working, and a note above the conversation saying what the page
  * did with the link. Returns whether the address held a run link.
  * @param {App} app
  */
@@ -65,7 +65,9 @@ export function followLink(app) {
   if (link === null) return false;
   showNote(note, link.told, link.answers);
   followed = location.hash;
-  app.start(link.answers, { source: 'link', openAt: link.step, exercise: link.exercise });
+  app.start(link.answers, {
+    source: 'link', openAt: link.step, exercise: link.exercise, rule: link.rule,
+  });
   return true;
 }
 

@@ -11,6 +11,7 @@ import * as exercise from './exercise-view.js';
 import { followLink } from './links.js';
 import * as replay from './replay-view.js';
 import { drawRing } from './ring-view.js';
+import * as rule from './rule-page.js';
 import { createRunner } from './runner.js';
 import * as table from './table-view.js';
 
@@ -59,6 +60,7 @@ const views = {
   entered: (mode, run) => {
     if (mode === 'replay') replay.enterReplay(run);
     else if (mode === 'exercise') exercise.enterExercise(run);
+    else if (mode === 'rule') rule.enterRule(run);
   },
 };
 
@@ -68,6 +70,7 @@ conversation.wire(app);
 replay.wire(app);
 exercise.wire(app);
 table.wire(app, runner);
+rule.wire(app, runner);
 
 // "Watch the ring" goes to the replay, leaving the exercise if it is open.
 $('watch').addEventListener('click', () => {

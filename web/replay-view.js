@@ -182,13 +182,14 @@ function playNext() {
   app.later(playNext, pace());
 }
 
-// The presentation view: the ring and its controls (the replay's or the exercise's) fill the
+// The presentation view: the ring and its controls (the replay's, the exercise's or the
+// working's) fill the
 // screen, labels scaled with it; Escape (or the same button) returns.
 /** @param {boolean} on */
 function present(on) {
   player.presenting = on;
   $('stage').classList.toggle('presenting', on);
-  for (const id of ['present', 'present-exercise']) {
+  for (const id of ['present', 'present-exercise', 'present-rule']) {
     $(id).textContent = on ? 'Leave presentation' : 'Present';
   }
 }

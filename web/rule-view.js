@@ -119,7 +119,7 @@ export function renderRule(container, working, hooks = {}) {
   if (note !== null) container.prepend(made('p', { class: 'rule-note' }, note));
   /** @type {View} */
   const view = { container, working, hooks, said, show, lines: working.rows.map(rowOf), at: 0,
-    lastField: null };
+    lastField: /** @type {HTMLInputElement | null} */ (null) };
   for (const [i, { line, field }] of view.lines.entries()) {
     table.tBodies[0].append(line);
     wireCell(view, i, field);

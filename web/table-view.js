@@ -1,10 +1,13 @@
 // @ts-check
 // The table of the last fruit for each count from 1 to 30, from the run's first fruit, filled
 // on demand with one fresh run of the program each, for a teacher. The fill belongs to the run
-// whose replay it extends: a new run stops it.
+// whose replay it extends: a new run stops it. Each row opens, on demand, the working of its
+// count (rule-page.js) from one more run of the program.
 
-import { createAnswers, createRingReader } from './conversation.js';
+import { runInBackground } from './background-run.js';
+import { createAnswers, createRingReader, hashOf } from './conversation.js';
 import { $ } from './dom.js';
+import { openWorking } from './rule-page.js';
 
 /** @typedef {import('./app.js').App} App */
 /** @typedef {import('./app.js').AppRun} AppRun */
@@ -52,9 +55,31 @@ function rowOf(count, last, runCount) {
   head.textContent = count === runCount ? `${count} (this run)` : String(count);
   const cell = document.createElement('td');
   cell.textContent = last ?? '(none)';
-  row.append(head, cell);
+  const working = document.createElement('td');
+  if (last !== null) working.append(workingButton(count));
+  row.append(head, cell, working);
   if (count === runCount) row.className = 'this-run';
   return row;
+}
+
+/**
+ * The button of the row for `count`: it runs the program for that count in the background and
+ * opens its working, as the rule mode shows it.
+ * @param {number} count
+ */
+function workingButton(count) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = `The working for ${count}`;
+  button.addEventListener('click', async () => {
+    const first = offered?.replay?.first;
+    if (first == null) return;
+    $('table-progress').textContent = `Running the program for the count ${count}…`;
+    const { working } = await runInBackground(app, runner, first, count).done;
+    $('table-progress').textContent = working === null ? 'The program made no working.' : '';
+    if (working !== null) openWorking(working);
+  });
+  return button;
 }
 
 /**
@@ -64,6 +89,9 @@ function rowOf(count, last, runCount) {
 function tableStarted(first) {
   $('table-rows').replaceChildren();
   $('table-first').textContent = first;
+  if (offered?.replay != null) {
+    $('table-rule').setAttribute('href', `#${hashOf(first, String(offered.replay.count), 'rule')}`);
+  }
   $('table').hidden = false;
   $('table-note').hidden = true;
   $('table-fill').disabled = true;
@@ -133,4 +161,10 @@ export function wire(theApp, theRunner) {
   app = theApp;
   runner = theRunner;
   $('table-fill').addEventListener('click', fillTable);
+  // The note's link is a run link, to copy or open elsewhere; here it opens the working of
+  // the run under way, leaving its table as it is.
+  $('table-rule').addEventListener('click', (event) => {
+    event.preventDefault();
+    app.enter('rule');
+  });
 }

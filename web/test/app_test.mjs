@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
+import { linuxRun } from './linux_run.mjs';
 import { createApp } from '../app.js';
+import { runInBackground } from '../background-run.js';
 import { createFakeRunner } from '../fake-runner.js';
 
 const linux = join(import.meta.dirname, 'linux');
@@ -230,4 +232,58 @@ test('a try chosen while the run goes opens the exercise at its end', async () =
   app.start(['apple', '3']);
   await settled();
   assert.deepEqual(modes, ['replay', 'exercise', 'replay', 'exercise', 'replay']);
+});
+
+// The rule mode opens only on a replay: asked for while the run loads, nothing opens; a run
+// whose link asks for it opens it once the run ends, after the replay.
+test('the rule mode opens once the run that asks for it has its salad', async () => {
+  const { app, runner, modes } = fixture();
+  const hold = runner.hold();
+  app.start(['apple', '3'], { source: 'link', rule: true });
+  app.enter('rule');
+  assert.equal(app.mode, 'none');
+  hold.release();
+  await settled();
+  assert.deepEqual(modes, ['replay', 'rule']);
+  assert.equal(app.mode, 'rule');
+});
+
+// Predict another's run of the program, in the background: left alone, it gives the working of
+// its own count as the Linux run announced it; a new mode or a new run ends it, and what it
+// ends with is no working, whether its program had started or was still loading.
+test('the background run gives its count\'s working until a transition ends it', async (t) => {
+  await t.test('left alone', async () => {
+    const { app, runner } = fixture();
+    app.start(['apple', '3']);
+    await settled();
+    const { done } = runInBackground(app, runner, 'APPLE', 7);
+    const { kind, working } = await done;
+    const { added } = linuxRun('apple_7');
+    assert.equal(kind, 'exit');
+    assert.deepEqual([working.count, working.first, working.last],
+                     [7, added[0], added[added.length - 1]]);
+    assert.equal(app.run.replay.count, 3);
+  });
+  for (const [name, leave] of [
+    ['left for the replay', (app) => app.enter('replay')],
+    ['a new run', (app) => app.start(['date', '999'])],
+  ]) {
+    for (const held of [false, true]) {
+      await t.test(`${name}${held ? ' while the program loads' : ' as it runs'}`, async () => {
+        const { app, runner } = fixture();
+        app.start(['apple', '3']);
+        await settled();
+        app.enter('rule');
+        const hold = held ? runner.hold() : null;
+        const before = runner.runs;
+        const { done } = runInBackground(app, runner, 'APPLE', 999);
+        if (!held) await Promise.resolve();
+        leave(app);
+        hold?.release();
+        const end = await done;
+        assert.deepEqual(end, { kind: 'ended', working: null });
+        if (held) assert.equal(runner.runs, before + (name === 'a new run' ? 1 : 0));
+      });
+    }
+  }
 });

@@ -730,6 +730,33 @@ async function exerciseDone(page, t, guess) {
 const lastFruitsOfApple = (t) => Array.from({ length: 30 }, (_, i) =>
   ringOf(linuxRun(t.linuxFolder, `apple_${i + 1}`)).added.at(-1));
 
+// ---- Where the last fruit stood ----
+
+// The last fruit's place with 1, 2, ... fruits left, each counted from the fruit after the one
+// taken before that turn, read from the Linux run's order (no count is used).
+function placesOf(listed, added) {
+  const ring = listed.slice();
+  const places = [];
+  let from = ring.indexOf(added[0]);
+  for (const taken of added) {
+    const at = ring.indexOf(taken);
+    ring.splice(at, 1);
+    from = at % Math.max(ring.length, 1);
+    if (ring.length === 0) break;
+    const around = [...ring.slice(from), ...ring.slice(0, from)];
+    places.push(around.indexOf(added.at(-1)));
+  }
+  return places.reverse();
+}
+
+// From now on, keeps each text that the working's polite region is given, in window.ruleSaid.
+const recordRuleSaid = (page) => page.evaluate(() => {
+  const spoken = document.querySelector('#rule-work .rule-said');
+  window.ruleSaid = [];
+  new MutationObserver(() => window.ruleSaid.push(spoken.textContent))
+    .observe(spoken, { childList: true, characterData: true, subtree: true });
+});
+
 // The cases that are not a plain conversation: each runs on a page already open on the site.
 const checks = {
   // Phones: the answers arrive as a phone's keyboard sends them, whole.
@@ -1323,7 +1350,7 @@ const checks = {
       await answer(t.page, 'apple', '3');
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
       const replay = ['restart', 'back', 'step', 'play', 'end', 'speed', 'go-to', 'present',
-                      'copy-link'];
+                      'copy-link', 'rule-open'];
       await checkTabOrder(t.page, ['screen', 'again', 'watch', 'try', 'transcript', ...replay,
                                    'another-count', 'another-run', 'table-fill', ...footer]);
       await t.page.focus('#watch');
@@ -2162,6 +2189,189 @@ const checks = {
       assert.ok(after.heap < before.heap + 256 * 1024, `${before.heap} B became ${after.heap}`);
     },
   },
+  // ---- Where the last fruit stood ----
+  // The column of apple and 3 worked right by keyboard alone, from the replay's button: each
+  // place typed is taken at once, the focus moves up a row and the ring draws that row; each
+  // verdict is said once in the polite region; the last fruit named is the one announced last.
+  rule_keyboard: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'apple', '3');
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+      await t.page.focus('#rule-open');
+      await t.page.keyboard.press('Enter');
+      await recordRuleSaid(t.page);
+      const places = placesOf(listed, added);
+      for (const [i, place] of places.entries()) {
+        const left = i + 1;
+        assert.equal(await t.page.evaluate(() => document.activeElement.name), `place-${left}`);
+        assert.match((await ringState(t.page)).name,
+                     new RegExp(`^The ring with ${left} fruits? left: .* stands at place ${place}\\.$`));
+        await t.page.keyboard.type(String(place));
+      }
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-last-fruit');
+      await t.page.keyboard.type(`${added.at(-1).toLowerCase()}\n`);
+      const said = await t.page.evaluate(() => window.ruleSaid);
+      assert.equal(said.length, places.length + 1);
+      assert.ok(said.slice(0, -1).every((sentence) => sentence.startsWith('Right: ')), said);
+      assert.match(said.at(-1), new RegExp(`is ${added.at(-1)}: the fruit the program announced last\\.$`));
+    },
+  },
+  // A wrong cell of each kind that the rule names, with 6 fruits left counting 3 (the place
+  // below is 3, so 3 + 3 = 6 and 6 mod 6 = 0): told once though Enter and leaving the field
+  // both judge it, marked invalid, not taken; then Show me fills the cell, marked shown.
+  rule_wrong_cell: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#rule-open');
+      for (const place of ['0', '1', '1', '0', '3']) await t.page.keyboard.type(place);
+      await recordRuleSaid(t.page);
+      for (const [typed, why] of [
+        ['3', 'the count, 3, is still to be added'],
+        ['6', '6 is still to be taken mod 6'],
+        ['1', 'that is the mod taken with 5, not 6'],
+      ]) {
+        await t.page.click('#rule-place-6', { clickCount: 3 });
+        await t.page.keyboard.type(`${typed}\n`);
+        await t.page.keyboard.press('Tab');
+        await t.page.focus('#rule-place-6');
+        assert.deepEqual(await t.page.evaluate(() => window.ruleSaid.splice(0)),
+                         [`With 6 fruits left the place is (3 + 3) mod 6 = 0, not ${typed}: ${why}.`]);
+        assert.deepEqual(await t.page.$eval('#rule-place-6', (field) =>
+          [field.getAttribute('aria-invalid'), field.readOnly]), ['true', false]);
+      }
+      await t.page.click('#rule-work > button');
+      assert.deepEqual(await t.page.$eval('#rule-place-6', (field) => [field.value,
+        field.readOnly, field.closest('tr').className]), ['0', true, 'shown']);
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-7');
+    },
+  },
+  // Predict another count: 999 from APPLE, longer than the ring, is said to be no more work;
+  // the column worked with one slip is told the cell where it went wrong against the program's
+  // own run, and worked right, the same last fruit as the Linux run of apple and 999.
+  rule_predict: {
+    run: async (t) => {
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#rule-open');
+      await t.page.type('#predict-count', '999\n');
+      assert.match(await t.page.$eval('#predict-note', (note) => note.textContent),
+                   /as much work as for a count of 3/);
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_999'));
+      const places = placesOf(listed, added);
+      for (const [i, place] of places.entries()) {
+        await t.page.type(`#predict-place-${i + 1}`, String(i === 4 ? places[3] + 999 : place));
+      }
+      await t.page.type('#predict-last', added.at(-1));
+      const compared = async () => {
+        await t.page.click('#predict-work > button');
+        await t.page.waitForFunction(() => !/^Waiting|^$/.test(
+          document.getElementById('predict-said').textContent));
+        return t.page.$eval('#predict-said', (said) => said.textContent);
+      };
+      assert.match(await compared(), new RegExp(`agrees: ${added.at(-1)} was the last fruit\\. ` +
+        'The working first went wrong with 5 fruits left: With 5 fruits left the place is .*' +
+        'is still to be taken mod 5\\.$'));
+      assert.equal(await t.page.$eval('#predict-place-5', (f) => f.getAttribute('aria-invalid')),
+                   'true');
+      await t.page.click('#predict-place-5', { clickCount: 3 });
+      await t.page.keyboard.type(String(places[4]));
+      assert.equal(await compared(), `The program's run agrees: ${added.at(-1)} was the last ` +
+        'fruit. Every place in the column is right.');
+    },
+  },
+  // The link to the working opens it once its run ends, says so in its note, and Copy link
+  // there gives the same link back.
+  rule_link: {
+    query: '#date/999/rule',
+    run: async (t) => {
+      await waitForEnd(t.page);
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
+                   /opens the working of where its last fruit stood\.$/);
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent), /counting 999/);
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-1');
+      await t.page.click('#rule-link');
+      await t.page.waitForFunction(() => document.getElementById('rule-told').textContent !== '');
+      assert.match(await t.page.evaluate(() => location.hash), /^#date\/999\/rule$/);
+      // Present: the ring fills the screen, the field being worked still on it.
+      await t.page.click('#present-rule');
+      assert.equal(await t.page.$eval('#present-rule', (button) => button.textContent),
+                   'Leave presentation');
+      assert.ok(await wholeOnScreen(t.page, '#rule-place-1'), 'the field is off the screen');
+      await t.page.keyboard.press('Escape');
+      assert.equal(await t.page.$eval('#stage', (stage) => stage.className), '');
+    },
+  },
+  // The exercise's end opens the working of the same run.
+  rule_from_exercise_end: {
+    run: async (t) => {
+      const added = await exerciseDone(t.page, t, null);
+      await t.page.click('#rule-from-end');
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent),
+                   new RegExp(`^Where ${added.at(-1)} stood at every turn, counting 3:`));
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-1');
+      assert.deepEqual(await t.page.evaluate(() => ['exercise', 'replay']
+        .map((id) => document.getElementById(id).hidden)), [true, true]);
+    },
+  },
+  // The table's rows open the working of their own count, from a run of the program; its note
+  // links to the working of the run under way.
+  rule_from_table: {
+    run: async (t) => {
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#table-fill');
+      await t.page.waitForFunction(() => !document.getElementById('table-note').hidden,
+                                   { timeout: 20000 });
+      assert.equal(await t.page.$eval('#table-rule', (link) => link.getAttribute('href')),
+                   '#apple/3/rule');
+      await t.page.click('#table-rows tr:nth-child(7) button');
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_7'));
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent),
+                   new RegExp(`^Where ${added.at(-1)} stood at every turn, counting 7:`));
+      assert.equal((await t.page.$$('#table-rows tr')).length, 30);
+      await t.page.click('#rule-leave');
+      await t.page.click('#table-rule');
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent), /counting 3:/);
+    },
+  },
+  // A phone, and a laptop at 200 % zoom: the ring and the row being worked on screen together,
+  // low in the column too.
+  ...Object.fromEntries([
+    ['phone', phone], ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 }],
+  ].map(([name, viewport]) => [`rule_${name}`, {
+    viewport,
+    query: '#apple/3/rule',
+    run: async (t) => {
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+      for (const [i, place] of placesOf(listed, added).entries()) {
+        if (i % 8 === 0) {
+          assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), `row ${i + 1}: the ring`);
+          assert.ok(await wholeOnScreen(t.page, `#rule-place-${i + 1}`), `row ${i + 1}: the field`);
+        }
+        await t.page.keyboard.type(String(place));
+      }
+      await checkFits(t.page);
+    },
+  }])),
+  // axe clean in the working with a wrong cell told, plain and under forced colours, where the
+  // wrong cell's mark is a dashed line rather than a colour.
+  ...Object.fromEntries([
+    ['plain', []], ['forced_colours', [{ name: 'forced-colors', value: 'active' }]],
+  ].map(([name, features]) => [`rule_axe_${name}`, {
+    query: '#apple/3/rule',
+    run: async (t) => {
+      await emulateMedia(t.page, features);
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      await t.page.keyboard.type('0');
+      await t.page.keyboard.type('3\n');
+      const border = await t.page.$eval('#rule-place-2', (f) => getComputedStyle(f).borderStyle);
+      assert.equal(border, features.length === 0 ? 'solid' : 'dashed');
+      await checkAccessibilityRules(t.page);
+    },
+  }])),
   // The site opened from a file, as anyone given its ZIP does, in a folder of its own.
   from_file: {
     fromFile: true,

@@ -139,6 +139,8 @@ test('a link gives its two answers as text and the step at which the replay open
     { hash: '#apple/3', answers: ['apple', '3'], step: 0 },
     { hash: '#apple/3/try', answers: ['apple', '3'], step: 0, opens: 'the exercise on its ring',
       exercise: true },
+    { hash: '#DATE/999/rule', answers: ['DATE', '999'], step: 0,
+      opens: 'the working of where its last fruit stood', rule: true },
     { hash: '#apple/3/0', answers: ['apple', '3'], step: 0 },
     // A step past the run's end, once its steps are known, opens its last and says so.
     { hash: '#apple/3/500', steps: 27, answers: ['apple', '3'], step: 27,
@@ -172,8 +174,8 @@ test('a link gives its two answers as text and the step at which the replay open
       assert.equal(link, null, row.hash);
       continue;
     }
-    assert.deepEqual([link.answers, link.step, link.exercise],
-                     [row.answers, row.step, row.exercise ?? false], row.hash);
+    assert.deepEqual([link.answers, link.step, link.exercise, link.rule],
+                     [row.answers, row.step, row.exercise ?? false, row.rule ?? false], row.hash);
     // The note: the answers as typed, what the page opens, and what it changed, in that order.
     const [fruit, count] = row.answers;
     const opens = row.opens ? `, and opens ${row.opens}` : '';
