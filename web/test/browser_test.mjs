@@ -873,15 +873,18 @@ const checks = {
     },
   }])),
   // A slow link: the page says that the program is loading, and answers typed meanwhile are
-  // answered after their prompts.
+  // answered after their prompts. The server holds the program's script until they are typed,
+  // so that the page's own script, as large as the program's, cannot arrive after it.
   slow_link: {
     network: { download: 16 * 1024, upload: 16 * 1024, latency: 200 },
+    held: ['/saladorium.js'],
     run: async (t) => {
       await t.page.waitForSelector('#answer');
       assert.equal(await t.page.$eval('#notice', (notice) =>
         notice.hidden ? '' : notice.textContent), 'Loading the program…');
       for (const key of ['apple', ENTER, '3', ENTER]) await press(t.page, key);
       assert.equal(await logText(t.page), '', 'the program had loaded before the answers');
+      t.letGo();
       const run = await ended(t.page);
       assert.equal(run.screen, appleAnd3Screen(t));
       assert.equal(await t.page.$eval('#notice', (notice) => notice.hidden), true);
