@@ -6,8 +6,10 @@
 // script itself (the same site without that preload); the time that one step of the ring's
 // replay takes to draw, the median and the longest over the 27 steps; the time from the
 // press of Present to the presentation view's first frame; the time that a pick of the
-// exercise takes to be answered; and the time that the table of the last fruit for each count
-// from 1 to 30 takes to fill, with the longest task that the page runs meanwhile.
+// exercise takes to be answered; the time that the table of the last fruit for each count
+// from 1 to 30 takes to fill, with the longest task that the page runs meanwhile; the time that
+// a cell of the last fruit's working takes to be judged and drawn, wrong and right; and the
+// time from Predict another's count to the program's run of it compared.
 // Usage: node web_compare.mjs --site DIR --programs DIR --chromium PATH [--loads N]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -198,6 +200,57 @@ async function tableTime() {
   return { took, longest };
 }
 
+// The milliseconds that each cell of the working of apple and 3 takes to be judged and drawn
+// (its work and the layout it asks of the browser): a wrong place told, then the right one
+// taken, for each of the 26 rows.
+async function cellTimes() {
+  const tab = await afterAppleAnd3();
+  await tab.click('#rule-open');
+  const times = await tab.evaluate(() => {
+    const drawing = document.getElementById('ring-drawing');
+    const measured = [];
+    const type = (field, value, kind) => {
+      const started = performance.now();
+      field.value = value;
+      field.dispatchEvent(new Event(kind));
+      drawing.getBoundingClientRect();
+      void document.body.offsetHeight;
+      measured.push(performance.now() - started);
+    };
+    for (let left = 1, place = 0; document.getElementById(`rule-place-${left}`); ++left) {
+      if (left > 1) place = (place + 3) % left;
+      const field = document.getElementById(`rule-place-${left}`);
+      type(field, String(place + left), 'change');
+      type(field, String(place), 'input');
+    }
+    return measured;
+  });
+  await tab.close();
+  return times;
+}
+
+// The milliseconds from Predict another's count submitted to the program's run of it compared
+// with an empty column, for each of `counts`, on one page in the working of apple and 3.
+async function predictTimes(counts) {
+  const tab = await afterAppleAnd3();
+  await tab.click('#rule-open');
+  const times = [];
+  for (const count of counts) {
+    await tab.evaluate((c) => {
+      document.getElementById('predict-count').value = String(c);
+      window.predictStarted = performance.now();
+      document.getElementById('predict-start').click();
+      document.querySelector('#predict-work > button').click();
+    }, count);
+    const handle = await tab.waitForFunction(() => /^The program's run/.test(
+      document.getElementById('predict-said').textContent) &&
+      performance.now() - window.predictStarted, { polling: 'raf', timeout: 60000 });
+    times.push(await handle.jsonValue());
+  }
+  await tab.close();
+  return times;
+}
+
 const format = (ms) => `${ms.toFixed(1)} ms`;
 try {
   const times = { page: [], floor: [], slowPage: [], slowUnloaded: [] };
@@ -231,6 +284,14 @@ try {
   console.log(`filled in: median ${format(median(tables.map((t) => t.took)))}; longest ` +
               `${format(Math.max(...tables.map((t) => t.took)))}; longest task ` +
               `${format(Math.max(...tables.map((t) => t.longest)))}`);
+  const cells = await cellTimes();
+  console.log(`== one cell of the working judged and drawn, over its ${cells.length} verdicts`);
+  console.log(`median ${format(median(cells))}; longest ${format(Math.max(...cells))}`);
+  const counts = [1, 2, 3, 7, 16, 26, 27, 100, 500, 999];
+  const predictions = await predictTimes(counts);
+  console.log(`== Predict another: the count's run compared, over the counts ${counts.join(', ')}`);
+  console.log(`median ${format(median(predictions))}; longest ` +
+              `${format(Math.max(...predictions))}`);
 } finally {
   await browser.close();
   for (const { server } of Object.values(servers)) server.close();

@@ -3,8 +3,12 @@
 # and starts itself, once per run, from one script that holds its WebAssembly (a page opened
 # from a file may load scripts but not fetch) and evaluates no JavaScript of its own making.
 # The heap does not grow, and a failed allocation returns nothing rather than aborting, so that
-# running out of memory is the program's own storage_error; the stack is checked on every
-# call, so that overflowing it is a fault rather than a write over the program's data.
+# running out of memory is the program's own storage_error; the allocator is emscripten's small
+# one, enough for a program that allocates little, and 3 KiB shorter gzipped than the default.
+# The page hands the module nothing of emscripten's own (only its `saladorium` hooks), so none
+# of emscripten's module settings is read.
+# The stack is checked on every call, so that overflowing it is a fault rather than a write over
+# the program's data.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
@@ -27,6 +31,8 @@ function(saladorium_web_program target)
     -sFILESYSTEM=0
     -sALLOW_MEMORY_GROWTH=0
     -sABORTING_MALLOC=0
+    -sMALLOC=emmalloc
+    -sINCOMING_MODULE_JS_API=[]
     -sSTACK_OVERFLOW_CHECK=2
     -sEXPORTED_FUNCTIONS=_main
     -sEXPORTED_RUNTIME_METHODS=ccall)

@@ -1,6 +1,6 @@
-// Types for the type check of the page's scripts (the ctest web.types), never shipped: what
-// the browser's own types lack (the program's script, Trusted Types, the page's own events)
-// and the kind of each element that the scripts use as more than an HTMLElement.
+// Types for the type check of the page's modules (the ctest web.types), never shipped: what
+// the browser's own types lack (the program's script, Trusted Types) and the kind of each
+// element that the modules use as more than an HTMLElement.
 
 /** An instance of the program, as its script makes it: only what the page calls. */
 interface SaladoriumProgram {
@@ -32,31 +32,6 @@ interface Window {
   };
 }
 
-/** The hooks that page.js hands exercise-page.js. */
-interface PageHooks {
-  start(answers?: string[], options?: { fromForm?: boolean, openAt?: number }): Promise<void>;
-  loadProgram(): Promise<SaladoriumFactory>;
-  goTo(n: number, walk: boolean): void;
-  stop(): void;
-  reopen(): void;
-  /** Lays the ring out for a finger (`touch`) or as drawn; answers the units between rows. */
-  layOut(touch: boolean): number;
-}
-
-/** A replay offered on the page: the ring as listed, its steps, and each fruit's drawing. */
-interface OfferedReplay {
-  listed: string[];
-  replay: Replay;
-  places: Map<string, SVGGElement>;
-}
-
-interface DocumentEventMap {
-  'saladorium-page': CustomEvent<PageHooks>;
-  'saladorium-replay': CustomEvent<OfferedReplay>;
-  'saladorium-cleared': CustomEvent<undefined>;
-  'saladorium-ended': CustomEvent<undefined>;
-}
-
 /** The elements, by id, that the scripts use as more than an HTMLElement. */
 interface PageElements {
   'answer': HTMLInputElement;
@@ -70,6 +45,9 @@ interface PageElements {
   'places-on': HTMLInputElement;
   'try-count-field': HTMLInputElement;
   'table-fill': HTMLButtonElement;
+  'predict-count': HTMLInputElement;
+  'predict-last': HTMLInputElement;
+  'ring-drawing': SVGSVGElement;
 }
 
 /** The page's element `id`, of its own kind where PageElements names one. */

@@ -496,8 +496,9 @@ function replayCase(fruit, count, linux, read) {
                     where);
           const whole = read <= 2 * after.length;
           const laps = whole ? 0 : Math.floor((read - 1) / after.length);
-          assert.equal(state.laps, laps === 0 ? '' :
-            `${laps} ${laps === 1 ? 'lap' : 'laps'}: ${laps} × ${after.length} = ${laps * after.length}`,
+          const past = laps * after.length;
+          assert.equal(state.laps, laps === 0 ? '' : `${laps} ${laps === 1 ? 'lap' : 'laps'} ` +
+            `(${laps} × ${after.length} = ${past}), then ${read} − ${past} = ${read - past} more`,
             where);
           // The number each counted fruit shows last, walking from the first after `from`.
           const shown = new Map();
@@ -510,7 +511,7 @@ function replayCase(fruit, count, linux, read) {
         }
         if (step === added.length) {
           assert.deepEqual(chosen[0].marks, ['taken', 'chosen', 'at', 'last'], where);
-          assert.equal(chosen[0].mark, 'last', where);
+          assert.equal(chosen[0].mark.trim(), 'last', where);
           assert.match(state.told, /last fruit/, where);
         }
       }
@@ -627,6 +628,14 @@ const wholeOnScreen = (page, selector) => page.$eval(selector, (element) => {
   return box.top >= 0 && box.bottom <= window.innerHeight && box.height > 0;
 });
 
+// Whether the first line of `selector`'s text stands wholly on the screen.
+const firstLineOnScreen = (page, selector) => page.$eval(selector, (element) => {
+  const range = document.createRange();
+  range.selectNodeContents(element);
+  const [first] = range.getClientRects();
+  return first !== undefined && first.top >= 0 && first.bottom <= window.innerHeight;
+});
+
 // Whether the last line of the conversation that holds `text` stands wholly on the screen.
 const lineOnScreen = (page, text) => page.evaluate((wanted) => {
   const log = document.getElementById('log');
@@ -721,6 +730,33 @@ async function exerciseDone(page, t, guess) {
 const lastFruitsOfApple = (t) => Array.from({ length: 30 }, (_, i) =>
   ringOf(linuxRun(t.linuxFolder, `apple_${i + 1}`)).added.at(-1));
 
+// ---- Where the last fruit stood ----
+
+// The last fruit's place with 1, 2, ... fruits left, each counted from the fruit after the one
+// taken before that turn, read from the Linux run's order (no count is used).
+function placesOf(listed, added) {
+  const ring = listed.slice();
+  const places = [];
+  let from = ring.indexOf(added[0]);
+  for (const taken of added) {
+    const at = ring.indexOf(taken);
+    ring.splice(at, 1);
+    from = at % Math.max(ring.length, 1);
+    if (ring.length === 0) break;
+    const around = [...ring.slice(from), ...ring.slice(0, from)];
+    places.push(around.indexOf(added.at(-1)));
+  }
+  return places.reverse();
+}
+
+// From now on, keeps each text that the working's polite region is given, in window.ruleSaid.
+const recordRuleSaid = (page) => page.evaluate(() => {
+  const spoken = document.querySelector('#rule-work .rule-said');
+  window.ruleSaid = [];
+  new MutationObserver(() => window.ruleSaid.push(spoken.textContent))
+    .observe(spoken, { childList: true, characterData: true, subtree: true });
+});
+
 // The cases that are not a plain conversation: each runs on a page already open on the site.
 const checks = {
   // Phones: the answers arrive as a phone's keyboard sends them, whole.
@@ -778,7 +814,7 @@ const checks = {
       await waitForCount(t.page, firstPrompt);
       assert.equal(await t.page.evaluate(() => document.activeElement.id), 'answer');
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
-      await checkTabOrder(t.page, ['screen', 'answer', 'end-input', 'stop', ...footer]);
+      await checkTabOrder(t.page, ['screen', 'answer', 'end-input', 'stop', 'try-before', ...footer]);
       await t.page.focus('#answer');
       await t.page.keyboard.type('grape');
       await t.page.keyboard.press('Enter');
@@ -837,15 +873,18 @@ const checks = {
     },
   }])),
   // A slow link: the page says that the program is loading, and answers typed meanwhile are
-  // answered after their prompts.
+  // answered after their prompts. The server holds the program's script until they are typed,
+  // so that the page's own script, as large as the program's, cannot arrive after it.
   slow_link: {
     network: { download: 16 * 1024, upload: 16 * 1024, latency: 200 },
+    held: ['/saladorium.js'],
     run: async (t) => {
       await t.page.waitForSelector('#answer');
       assert.equal(await t.page.$eval('#notice', (notice) =>
         notice.hidden ? '' : notice.textContent), 'Loading the program…');
       for (const key of ['apple', ENTER, '3', ENTER]) await press(t.page, key);
       assert.equal(await logText(t.page), '', 'the program had loaded before the answers');
+      t.letGo();
       const run = await ended(t.page);
       assert.equal(run.screen, appleAnd3Screen(t));
       assert.equal(await t.page.$eval('#notice', (notice) => notice.hidden), true);
@@ -981,6 +1020,48 @@ const checks = {
       })), { ended: true, failed: false });
     },
   },
+  // One run at a time, whatever started it: a count form submitted twice at once, and the
+  // address's run link changed while the program's script is held. The conversation, the ring
+  // and the transcript are the last run's alone.
+  ...Object.fromEntries(Object.entries({
+    double_submit: {
+      start: async (t) => {
+        await answer(t.page, 'apple', '3');
+        await t.page.type('#another-count', '5');
+        await t.page.$eval('#another', (form) => {
+          form.requestSubmit();
+          form.requestSubmit();
+        });
+      },
+      linux: 'apple_5', echoes: ['APPLE\n', '5\n'],
+    },
+    link_while_loading: {
+      held: ['/saladorium.js'],
+      start: async (t) => {
+        await t.page.evaluate(() => {
+          window.location.hash = '#apple/5';
+        });
+        await t.page.waitForFunction(() => !document.getElementById('link-note').hidden);
+        t.letGo();
+      },
+      linux: 'apple_5', echoes: ['apple\n', '5\n'],
+    },
+  }).map(([name, row]) => [`one_run_${name}`, {
+    held: row.held,
+    run: async (t) => {
+      await row.start(t);
+      await t.page.waitForFunction((typed) => document.body.dataset.status !== undefined &&
+        document.getElementById('log').textContent.includes(typed), {}, row.echoes[1]);
+      // Time for a second run, were there one, to write into the same log.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const run = await ended(t.page);
+      const linux = linuxRun(t.linuxFolder, row.linux);
+      assert.equal(run.screen, screenOf(linux, row.echoes));
+      assert.equal(await t.page.$$eval('#ring-fruits .fruit', (places) => places.length),
+                   ringOf(linux).listed.length);
+      assert.equal(await savedTranscript(t.page), `${run.screen}${run.shown}\n`);
+    },
+  }])),
   // Key names never break across lines, at any width from a small phone's to a tablet's (the
   // lines' ends fall elsewhere at each); the shortcuts are named where they work, on the field.
   keys_and_shortcuts: {
@@ -1014,8 +1095,8 @@ const checks = {
       assert.equal(said.link, 'project-README.txt');
     },
   },
-  // On a touch screen, the answer field, every button and Save transcript are 44 CSS pixels
-  // high at least, and the replay's buttons as wide.
+  // On a touch screen, the answer field, every button, the Go to step slider and Save
+  // transcript are 44 CSS pixels high at least, and the replay's buttons as wide.
   touch_targets: {
     viewport: phone,
     run: async (t) => {
@@ -1032,7 +1113,7 @@ const checks = {
       await t.page.keyboard.type('3\n');
       await waitForEnd(t.page);
       assert.deepEqual(small(await heights(['#again', '#watch', '#transcript', '#another-run',
-                                            '#another-count', '#speed']), false), []);
+                                            '#another-count', '#speed', '#go-to']), false), []);
       assert.deepEqual(small(await heights(['#step', '#play']), true), []);
     },
   },
@@ -1088,14 +1169,19 @@ const checks = {
   },
   // After Watch the ring, the drawing and its controls are on the screen together, wherever
   // the replay stands (the sentence below them grows, the controls stay): on phones, on a
-  // laptop zoomed to 150 %, and on a desktop with the legend beside them.
+  // laptop zoomed to 150 % and 200 %, and on desktops with the legend beside them, where the
+  // step's line and its sentence's first line are seen with them too; its text no smaller.
   ...Object.fromEntries([
     ['desktop_1280', { width: 1280, height: 800 },
-     ['#ring-drawing', '#step', '#copy-link', '#legend']],
+     ['#ring-drawing', '#step', '#copy-link', '#legend', '#fruits-left'], ['#step-told']],
+    ['desktop_1366', { width: 1366, height: 768 },
+     ['#ring-drawing', '#step', '#copy-link', '#legend', '#fruits-left'], ['#step-told']],
     ['phone_360', { width: 360, height: 740 }, ['#ring-drawing', '#step']],
     ['phone_320', { width: 320, height: 640 }, ['#ring-drawing', '#step']],
     ['zoom_150', { width: 853, height: 480, deviceScaleFactor: 1.5 }, ['#ring-drawing', '#step']],
-  ].map(([name, viewport, selectors]) => [`in_view_ring_${name}`, {
+    ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 },
+     ['#ring-drawing', '#step', '#fruits-left'], ['#step-told']],
+  ].map(([name, viewport, selectors, firstLines = []]) => [`in_view_ring_${name}`, {
     viewport,
     run: async (t) => {
       await reduceMotion(t.page);
@@ -1106,10 +1192,15 @@ const checks = {
         for (const selector of selectors) {
           assert.ok(await wholeOnScreen(t.page, selector), `${selector} is off the screen at step ${step}`);
         }
+        for (const selector of step > 0 ? firstLines : []) {
+          assert.ok(await firstLineOnScreen(t.page, selector),
+                    `${selector}'s first line is off the screen at step ${step}`);
+        }
         stepAt.push(await t.page.$eval('#step', (button) => button.getBoundingClientRect().top));
         await t.page.$eval('#step', (button) => button.click());
       }
       assert.equal(new Set(stepAt).size, 1, `Step moved: ${stepAt}`);
+      await checkLabels(t.page);
     },
   }])),
   // axe-core's rules after a replay, on a desktop and on a phone.
@@ -1155,7 +1246,7 @@ const checks = {
       assert.ok(took < 2500, `the step took ${took.toFixed(0)} ms`);
       const state = await ringState(t.page);
       assert.match(state.told, /38 laps \(38 × 26 = 988\), then 999 − 988 = 11 more: BANANA 989 … PINEAPPLE 999\./);
-      assert.equal(state.laps, '38 laps: 38 × 26 = 988');
+      assert.equal(state.laps, '38 laps (38 × 26 = 988), then 999 − 988 = 11 more');
       assert.equal(await t.page.$eval('#walk-in-full', (walk) => walk.textContent.split(', ').length), 11);
     },
   },
@@ -1262,7 +1353,7 @@ const checks = {
       await answer(t.page, 'apple', '3');
       const footer = ['project-README.txt', 'LICENSE.txt', 'THIRD-PARTY.txt'];
       const replay = ['restart', 'back', 'step', 'play', 'end', 'speed', 'go-to', 'present',
-                      'copy-link'];
+                      'copy-link', 'rule-open'];
       await checkTabOrder(t.page, ['screen', 'again', 'watch', 'try', 'transcript', ...replay,
                                    'another-count', 'another-run', 'table-fill', ...footer]);
       await t.page.focus('#watch');
@@ -1295,8 +1386,8 @@ const checks = {
       assert.equal(await left(), 'Step 26 of 27: 1 fruit left.');
     },
   },
-  // The presentation view: the ring and its controls fill the screen, the names drawn larger;
-  // the keys work in it, and Escape returns.
+  // The presentation view: the ring, its controls and the legend fill the screen, the names
+  // drawn larger; the keys work in it, and Escape returns.
   presentation: {
     viewport: { width: 1920, height: 1080 },
     run: async (t) => {
@@ -1313,11 +1404,36 @@ const checks = {
       assert.ok(presented.height > 1080 * 0.6, `the ring is ${presented.height} px high`);
       assert.ok(presented.name > before.name * 1.3, 'the names are no larger');
       assert.ok(await wholeOnScreen(t.page, '#step'), 'Step is off the screen');
+      // Seen, not merely placed on the screen: the page under the view holds a legend too.
+      assert.ok(await t.page.$eval('#legend', (legend) => {
+        const box = legend.getBoundingClientRect();
+        const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return box.top >= 0 && box.bottom <= window.innerHeight && legend.contains(seen);
+      }), 'the legend is not seen');
       await t.page.focus('#step');
       await t.page.keyboard.press('ArrowRight');
       assert.equal((await ringState(t.page)).left, 'Step 1 of 27: 26 fruits left.');
       await t.page.keyboard.press('Escape');
       assert.deepEqual(await size(), before);
+    },
+  },
+  // Present in the exercise too: the ring fills the screen with the task and the feedback
+  // beside it, and a pick works there; Escape returns.
+  exercise_presentation: {
+    viewport: { width: 1920, height: 1080 },
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      const height = () => t.page.$eval('#ring-drawing',
+                                        (ring) => ring.getBoundingClientRect().height);
+      const before = await height();
+      await t.page.click('#present-exercise');
+      assert.ok(await height() > 1080 * 0.6, `the ring is ${await height()} px high`);
+      await pickByClick(t.page, 'ORANGE');
+      assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+      assert.match((await exerciseState(t.page)).feedback, /^Right: ORANGE\./);
+      await t.page.keyboard.press('Escape');
+      assert.equal(await height(), before);
     },
   },
   // Try another count: the same first fruit and the count typed, both answers shown where the
@@ -1368,6 +1484,57 @@ const checks = {
                    'Type a count first: nothing was sent to the program.');
     },
   },
+  // Both count forms alike, the one beside the ring and the exercise's Another count: a count
+  // that the program refuses is refused in the conversation, the form stays with the count in
+  // it, selected, and the focus, and the ring's section says why there is no replay or
+  // exercise; a count typed then replaces it; an empty count sends nothing.
+  ...Object.fromEntries(Object.entries({
+    beside_the_ring: {
+      open: (t) => answer(t.page, 'apple', '3'), form: '#another', field: '#another-count',
+      what: 'replay', opened: '#replay',
+    },
+    in_the_exercise: {
+      open: async (t) => {
+        await exerciseDone(t.page, t, null);
+        await t.page.click('#another-try');
+      },
+      form: '#try-count', field: '#try-count-field', what: 'exercise', opened: '#guess',
+    },
+  }).map(([name, row]) => [`count_form_${name}`, {
+    run: async (t) => {
+      await row.open(t);
+      const endedWith = (text) => t.page.waitForFunction((typed) => document.body.dataset
+        .status !== undefined && document.getElementById('log').textContent.includes(typed),
+      {}, text);
+      await t.page.focus(row.field);
+      await t.page.keyboard.type('1000\n');
+      await endedWith(`${secondPrompt}1000\n`);
+      assert.equal((await ended(t.page)).shown, refusedInWords);
+      assert.deepEqual(await t.page.evaluate((form, field) => ({
+        form: document.querySelector(form).checkVisibility(),
+        count: document.querySelector(field).value,
+        selected: [document.querySelector(field).selectionStart,
+                   document.querySelector(field).selectionEnd],
+        focus: document.activeElement === document.querySelector(field),
+        why: document.getElementById('no-replay').checkVisibility() ?
+          document.getElementById('no-replay').textContent : '',
+      }), row.form, row.field), {
+        form: true, count: '1000', selected: [0, 4], focus: true,
+        why: `No ${row.what} of this run, as it made no salad: ${refusedInWords}`,
+      });
+      await t.page.keyboard.press('Backspace');
+      const log = await logText(t.page);
+      await t.page.keyboard.press('Enter');
+      assert.equal(await logText(t.page), log);
+      assert.equal(await t.page.$eval('#no-replay', (why) => why.textContent),
+                   'Type a count first: nothing was sent to the program.');
+      await t.page.keyboard.type('5\n');
+      await endedWith(`${secondPrompt}5\n`);
+      await t.page.waitForSelector(`${row.opened}:not([hidden])`);
+      assert.equal((await ended(t.page)).screen,
+                   screenOf(linuxRun(t.linuxFolder, 'apple_5'), ['APPLE\n', '5\n']));
+    },
+  }])),
   // Interruptions part-way through a walk of date and 999 (step 2's, 11 fruits), with motion:
   // each press is one transition that cancels what the walk scheduled. Once the walk's time
   // has passed, the page stands where the press put it, drawn as that step is drawn when gone
@@ -1446,7 +1613,8 @@ const checks = {
     },
   }])),
   // Colours: the light and the dark scheme, and forced colours in a dark theme: every text of
-  // the page and of the drawing at 4.5:1 at least, after a replay to its end.
+  // the page and of the drawing at 4.5:1 at least, after a replay to its end; the legend calls
+  // a taken fruit's dot filled only where it is drawn filled.
   ...Object.fromEntries([
     ['light', [{ name: 'prefers-color-scheme', value: 'light' }]],
     ['dark', [{ name: 'prefers-color-scheme', value: 'dark' }]],
@@ -1456,11 +1624,86 @@ const checks = {
     run: async (t) => {
       await emulateMedia(t.page, features);
       await replayedToTheEnd(t.page);
+      // Filled: unlike the dot of a fruit still in the ring.
+      const taken = await t.page.$eval('#legend', (legend) => {
+        const fill = (selector) => getComputedStyle(legend.querySelector(selector)).fill;
+        return { filled: fill('.taken .dot') !== fill('li:first-child .dot'),
+                 said: legend.querySelector('.taken').closest('li').innerText };
+      });
+      assert.equal(/\bfilled\b/.test(taken.said), taken.filled, taken.said);
       await t.page.click('#back');
       const [lowest, where] = await lowestContrast(t.page);
       assert.ok(lowest >= 4.5, `contrast ${lowest.toFixed(2)}:1 at ${where}`);
     },
   }])),
+  // A count's numbers of three digits stay inside their dots, within the dot's edge, as the
+  // chosen fruit's thick one: 989 to 999 at step 2 of date and 999.
+  ring_numbers_in_dots: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'date', '999');
+      for (let i = 0; i < 2; ++i) await t.page.click('#step');
+      const out = await t.page.$$eval('#ring-fruits .fruit:not(.last)', (places) => places
+        .filter((place) => place.querySelector('.turn').textContent.length === 3)
+        .map((place) => {
+          const dot = getComputedStyle(place.querySelector('.dot'));
+          const room = 2 * (parseFloat(dot.r) - parseFloat(dot.strokeWidth) / 2);
+          return [place.querySelector('.turn').textContent,
+                  place.querySelector('.turn').getBBox().width, room];
+        }));
+      assert.equal(out.length, 11, JSON.stringify(out));
+      const crossing = out.filter(([, width, room]) => width > room);
+      assert.deepEqual(crossing, [], 'numbers wider than their dots');
+    },
+  },
+  // The track runs through the fruits still in the ring and through no taken fruit's dot, at
+  // every step of kiwi and 1, whose last turns leave fruits on one side only.
+  ring_track_clear: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'kiwi', '1');
+      const crossed = [];
+      for (let step = 1; step <= 27; ++step) {
+        await t.page.click('#step');
+        const through = await t.page.evaluate(() => {
+          const track = document.getElementById('track');
+          const toScreen = track.getScreenCTM();
+          const dots = [...document.querySelectorAll('#ring-fruits .fruit.taken .dot')]
+            .map((dot) => [dot.closest('.fruit').dataset.name, dot.getBoundingClientRect()]);
+          const hit = new Set();
+          for (let at = 0; at < track.getTotalLength(); at += 1) {
+            const point = track.getPointAtLength(at).matrixTransform(toScreen);
+            for (const [name, box] of dots) {
+              const r = box.width / 2;
+              if (Math.hypot(point.x - box.left - r, point.y - box.top - r) < r) hit.add(name);
+            }
+          }
+          return [...hit];
+        });
+        if (through.length > 0) crossed.push(`step ${step}: ${through.join(', ')}`);
+      }
+      assert.deepEqual(crossed, []);
+    },
+  },
+  // "last", beside the last fruit, covers no other fruit's dot, on either side of the ring:
+  // apple and 3 ends on the left, kiwi and 1 on the right.
+  ...Object.fromEntries([['apple', '3'], ['kiwi', '1']].map(([fruit, count]) => [
+    `ring_last_clear_${fruit}`, {
+      run: async (t) => {
+        await reduceMotion(t.page);
+        await answer(t.page, fruit, count);
+        await t.page.click('#end');
+        const covered = await t.page.$eval('#ring-fruits', (ring) => {
+          const mark = ring.querySelector('.fruit.last .mark').getBoundingClientRect();
+          return [...ring.querySelectorAll('.fruit:not(.last) .dot')].filter((dot) => {
+            const box = dot.getBoundingClientRect();
+            return box.left < mark.right && mark.left < box.right && box.top < mark.bottom &&
+              mark.top < box.bottom;
+          }).map((dot) => dot.closest('.fruit').dataset.name);
+        });
+        assert.deepEqual(covered, []);
+      },
+    }])),
   // The drawing's names and numbers at 12 CSS pixels at least, none cut off, also with WCAG
   // 1.4.12's text spacing; nothing wider than the screen.
   ...Object.fromEntries([1280, 360, 320].flatMap((width) => [false, true].map((spaced) => [
@@ -1539,6 +1782,16 @@ const checks = {
         .endsWith('#apple/3/11'));
     },
   }])),
+  // A link to a step past the run's end opens the replay at its last step, and says so.
+  link_past_the_end: {
+    query: '#apple/3/500',
+    run: async (t) => {
+      await ended(t.page);
+      assert.equal((await ringState(t.page)).left, 'Step 27 of 27: no fruit left.');
+      assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
+                   /opens the replay at step 27\. From the link, step 500 is past the run's 27 /);
+    },
+  },
   // A link whose answer is markup: it is typed as text, and the program refuses it as usual.
   link_with_markup: {
     query: '#%3Cimg%20id%3Dinjected%20src%3Dx%3E/3',
@@ -1549,6 +1802,16 @@ const checks = {
       assert.equal(await t.page.evaluate(() => document.getElementById('injected')), null);
       assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
                    /it answers “<img id=injected src=x>” and “3”/);
+    },
+  },
+  // An answer that overrides the text's direction (U+202E) is isolated in the note, each
+  // answer in its own bdi, so that it turns no other words of the note.
+  link_answer_isolated: {
+    query: '#%E2%80%AEapple/3',
+    run: async (t) => {
+      await waitForEnd(t.page);
+      assert.deepEqual(await t.page.$eval('#link-note', (note) => [...note.children]
+        .map((part) => [part.localName, part.textContent])), [['bdi', '\u202eapple'], ['bdi', '3']]);
     },
   },
   // The whole exercise of apple and 3 by keyboard alone: each fruit found with the arrow keys
@@ -1563,8 +1826,9 @@ const checks = {
       // The turns of the run are not on the ring; the focus is on the fruit after APPLE.
       assert.deepEqual(state.fruits.filter((f) => f.turn !== '').map((f) => f.name), ['APPLE']);
       assert.equal(state.focused, 'MANGO');
+      // Named by its place in the list, not by how far it is from APPLE.
       assert.equal(state.fruits.find((f) => f.name === 'MANGO').label,
-                   'MANGO, in the ring, 1 after APPLE');
+                   `MANGO, in the ring, 4th of ${listed.length} in the list`);
       for (const [i, name] of added.slice(1).entries()) {
         await pickByKeys(t.page, listed, name);
         state = await exerciseState(t.page);
@@ -1572,7 +1836,9 @@ const checks = {
         assert.deepEqual(state.order, added.slice(0, i + 2), name);
         const place = state.fruits.find((f) => f.name === name);
         assert.equal(place.turn, `#${i + 2}`, name);
-        assert.match(place.label, /, in the salad, /, name);
+        // The last fruit's name says the "last" drawn beside it.
+        const last = i + 2 === added.length ? ', last' : '';
+        assert.equal(place.label, `${name}\u2009#${i + 2}${last}, in the salad`);
       }
       assert.match(state.summary, /found 26 of the 26 fruits after the first at the first try/);
       assert.deepEqual(state.fruits.find((f) => f.name === added.at(-1)).marks,
@@ -1595,7 +1861,7 @@ const checks = {
       const rows = [
         ['APPLE', /^APPLE is already in the salad/],
         ['STRAWBERRY', /^You counted from APPLE; .* after the last one taken, MANGO\.$/],
-        ['RASPBERRY', /^RASPBERRY is 4 on from APPLE; the count is 3\.$/],
+        ['RASPBERRY', /^RASPBERRY is one too far: it is 4 on from APPLE; the count is 3\.$/],
       ];
       for (const [name, sentence] of rows) {
         await pickByClick(t.page, name);
@@ -1605,6 +1871,13 @@ const checks = {
         assert.ok(state.fruits.find((f) => f.name === name).marks.includes('wrong'), name);
         assert.ok(state.showMe, 'no Show me');
       }
+      // The hint, offered once a turn beside Show me, names the count's first fruit.
+      assert.equal(await t.page.$eval('#hint', (button) => button.hidden), false);
+      await t.page.click('#hint');
+      assert.equal((await exerciseState(t.page)).feedback, 'Count 1 is MANGO.');
+      assert.equal(await t.page.$eval('#hint', (button) => button.hidden), true);
+      await pickByClick(t.page, 'APPLE');
+      assert.equal(await t.page.$eval('#hint', (button) => button.hidden), true, 'hint again');
       await t.page.click('#show-me');
       const shown = await exerciseState(t.page);
       assert.deepEqual(shown.order, ['APPLE', 'ORANGE']);
@@ -1612,20 +1885,35 @@ const checks = {
                        ['taken', 'chosen', 'shown']);
       assert.match(shown.feedback, /^Shown: Counting 3 from the fruit after APPLE: MANGO 1, /);
       const said = await t.page.evaluate(() => window.said);
-      assert.equal(said.length, 4, 'one sentence per pick');
+      assert.equal(said.length, 6, 'one sentence per pick and hint');
       const region = (await accessibilityNodes(t.page)).filter((node) => node.role === 'status');
       assert.ok(region.length >= 1);
       assert.equal(await t.page.$eval('#feedback', (p) => p.getAttribute('role')), 'status');
       const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
       for (const name of added.slice(2)) await pickByClick(t.page, name);
+      // The summary counts the slips by kind, APPLE picked twice in one turn as one.
       assert.match((await exerciseState(t.page)).summary,
-                   /^You found 25 of the 26 .* first try\. 1 was shown: ORANGE\./);
+                   new RegExp('^You found 25 of the 26 .* first try\\. 1 was shown: ORANGE\\. ' +
+                              'Your slips: picking a fruit already in the salad once, counting ' +
+                              'from the fruit taken last once, going one too far once\\.'));
       // Back in the replay, the exercise's marks are gone.
       await t.page.click('#leave');
       assert.deepEqual(await t.page.$$eval('#ring-fruits .fruit.shown, #ring-fruits .fruit.wrong',
                                            (places) => places.map((p) => p.dataset.name)), []);
     },
   },
+  // The count as the program read it stands beside the count in the task, where the answer
+  // is not the count as it stands.
+  ...Object.fromEntries([
+    ['based', 'cherry', '16#1F#', / The count 16#1F# was read as 31: 16#1F# is 1F in base 16\.$/],
+    ['plain', 'apple', '3', /Count 3 from the fruit after APPLE\.$/],
+  ].map(([name, fruit, count, task]) => [`exercise_count_read_${name}`, {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, fruit, count);
+      assert.match((await exerciseState(t.page)).task, task);
+    },
+  }])),
   // A long count answered by the places after its whole rounds: 999 with 26 left is 11 on.
   exercise_places: {
     run: async (t) => {
@@ -1635,10 +1923,69 @@ const checks = {
         await t.page.click('#places-on', { clickCount: 3 });
         await t.page.keyboard.type(`${typed}\n`);
         assert.equal((await exerciseState(t.page)).order.length, taken, typed);
+        // The hint for a long count words its laps as the replay does.
+        if (typed === '12') {
+          await t.page.click('#hint');
+          assert.match((await exerciseState(t.page)).feedback, new RegExp('^Count 1 is [A-Z]+\\. ' +
+            '999 with 26 fruits left: 38 laps \\(38 × 26 = 988\\), then 999 − 988 = 11 more\\.$'));
+        }
       }
       const state = await exerciseState(t.page);
       assert.equal(state.order[1], 'PINEAPPLE');
       assert.match(state.feedback, /^Right: 11 on is PINEAPPLE\. /);
+      // While the learner works out turn 3 (39 laps of 25), the ring keeps none of turn 2's
+      // numbers or its lap counter (38 laps of 26).
+      assert.deepEqual(await t.page.evaluate(() => ({
+        laps: document.getElementById('laps').textContent,
+        numbers: [...document.querySelectorAll('#ring-fruits .turn')]
+          .map((number) => number.textContent).filter((text) => text !== ''),
+      })), { laps: '', numbers: [] });
+    },
+  },
+  // Try it myself first, pressed before the answers: the announcements fold away as they come
+  // (none is ever on the page unfolded), and the exercise opens asking for the guess.
+  exercise_chosen_first: {
+    run: async (t) => {
+      await waitForCount(t.page, firstPrompt);
+      await t.page.evaluate(() => {
+        window.shownAnswers = [];
+        new MutationObserver((records) => {
+          for (const node of records.flatMap((record) => [...record.addedNodes])) {
+            if (!node.hidden && /was (added|the last)/.test(node.textContent)) {
+              window.shownAnswers.push(node.textContent);
+            }
+          }
+        }).observe(document.getElementById('log'), { childList: true });
+      });
+      await t.page.click('#try-before');
+      await t.page.focus('#answer');
+      await t.page.keyboard.type('apple\n');
+      await waitForCount(t.page, secondPrompt);
+      await t.page.keyboard.type('3\n');
+      await t.page.waitForSelector('#guess:not([hidden])');
+      assert.deepEqual(await t.page.evaluate(() => ({
+        shown: window.shownAnswers,
+        seen: document.getElementById('log').innerText.includes('was the last fruit'),
+        focus: document.activeElement.id,
+        folded: !document.getElementById('folded').hidden,
+      })), { shown: [], seen: false, focus: 'guess-fruit', folded: true });
+    },
+  },
+  // "Not made yet" only where Step or Play can make the salad: not before the first salad,
+  // not after a refused run, not in the exercise.
+  order_not_made_yet: {
+    run: async (t) => {
+      const shown = () => t.page.$eval('#order-empty', (note) => note.checkVisibility());
+      await waitForCount(t.page, firstPrompt);
+      assert.equal(await shown(), false, 'before the first salad');
+      await t.page.keyboard.type('grape\n');
+      await waitForEnd(t.page);
+      assert.equal(await shown(), false, 'after a refused run');
+      await t.page.click('#again');
+      await answer(t.page, 'apple', '3');
+      assert.equal(await shown(), true, 'at the full ring of a replay');
+      await t.page.click('#try');
+      assert.equal(await shown(), false, 'in the exercise');
     },
   },
   // The guess before the first step, told at the end; Try again starts the same exercise anew.
@@ -1710,9 +2057,19 @@ const checks = {
   last_fruits_table: {
     run: async (t) => {
       await answer(t.page, 'apple', '3');
+      await t.page.evaluate(() => {
+        window.progressSaid = [];
+        const progress = document.getElementById('table-progress');
+        new MutationObserver(() => window.progressSaid.push(progress.textContent))
+          .observe(progress, { childList: true, characterData: true, subtree: true });
+      });
       await t.page.click('#table-fill');
       await t.page.waitForFunction(() => !document.getElementById('table-note').hidden,
                                    { timeout: 20000 });
+      // The progress is said twice, when the fill starts and when it ends.
+      assert.deepEqual(await t.page.evaluate(() => window.progressSaid), [
+        'Running the program for the counts 1 to 30…', 'Done: 30 runs of the program, from APPLE.',
+      ]);
       const rows = await t.page.$$eval('#table-rows tr', (trs) => trs.map((tr) =>
         [tr.querySelector('th').textContent, tr.querySelector('td').textContent, tr.className]));
       assert.deepEqual(rows.map((row) => row[1]), lastFruitsOfApple(t));
@@ -1755,11 +2112,15 @@ const checks = {
   // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
   // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
   // clean mid-exercise and at its end, as on a desktop.
-  // A phone turned from landscape mid-exercise gets the same.
+  // A phone turned from landscape mid-exercise gets the same. Where the grown ring is taller
+  // than the screen (320x640, a phone held in landscape), the fruit just picked and the
+  // feedback's first line are seen together.
   ...Object.fromEntries([
     ['desktop', undefined], ['phone', phone],
     ['phone_turned', { ...phone, width: 740, height: 360 }, phone],
-  ].map(([name, viewport, turned]) => [
+    ['phone_320', { ...phone, width: 320, height: 640 }, undefined, true],
+    ['phone_landscape', { ...phone, width: 740, height: 360 }, undefined, true],
+  ].map(([name, viewport, turned, taller = false]) => [
     `exercise_${name}`, {
       viewport,
       run: async (t) => {
@@ -1772,17 +2133,26 @@ const checks = {
           await t.page.$eval('#ring-drawing', (ring) => ring.scrollIntoView());
         }
         await pickByClick(t.page, 'PEAR');
-        if (viewport) {
+        if (viewport && taller) {
+          assert.ok(await firstLineOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
+          assert.ok(await t.page.$eval('#ring-fruits .fruit[data-name="PEAR"] .hit', (hit) => {
+            const box = hit.getBoundingClientRect();
+            const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+            return hit.closest('.fruit').contains(seen);
+          }), 'the fruit picked is not seen');
+        } else if (viewport) {
           assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
           assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
-          const small = await t.page.$$eval('#ring-fruits .fruit', (places) => places
+        }
+        if (viewport) {
+          const small = await t.page.$$eval('#ring-fruits .fruit', (places, tall) => places
             .filter((place) => {
               const box = place.querySelector('.hit').getBoundingClientRect();
               const x = box.left + box.width / 2;
-              const own = [box.top + 1, box.bottom - 1].every((y) =>
+              const own = tall || [box.top + 1, box.bottom - 1].every((y) =>
                 document.elementFromPoint(x, y)?.closest('.fruit') === place);
               return box.width < 44 || box.height < 44 || !own;
-            }).map((place) => place.dataset.name));
+            }).map((place) => place.dataset.name), taller);
           assert.deepEqual(small, [], 'targets under 44x44 CSS pixels');
           await checkFits(t.page);
         }
@@ -1822,6 +2192,189 @@ const checks = {
       assert.ok(after.heap < before.heap + 256 * 1024, `${before.heap} B became ${after.heap}`);
     },
   },
+  // ---- Where the last fruit stood ----
+  // The column of apple and 3 worked right by keyboard alone, from the replay's button: each
+  // place typed is taken at once, the focus moves up a row and the ring draws that row; each
+  // verdict is said once in the polite region; the last fruit named is the one announced last.
+  rule_keyboard: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'apple', '3');
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+      await t.page.focus('#rule-open');
+      await t.page.keyboard.press('Enter');
+      await recordRuleSaid(t.page);
+      const places = placesOf(listed, added);
+      for (const [i, place] of places.entries()) {
+        const left = i + 1;
+        assert.equal(await t.page.evaluate(() => document.activeElement.name), `place-${left}`);
+        assert.match((await ringState(t.page)).name,
+                     new RegExp(`^The ring with ${left} fruits? left: .* stands at place ${place}\\.$`));
+        await t.page.keyboard.type(String(place));
+      }
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-last-fruit');
+      await t.page.keyboard.type(`${added.at(-1).toLowerCase()}\n`);
+      const said = await t.page.evaluate(() => window.ruleSaid);
+      assert.equal(said.length, places.length + 1);
+      assert.ok(said.slice(0, -1).every((sentence) => sentence.startsWith('Right: ')), said);
+      assert.match(said.at(-1), new RegExp(`is ${added.at(-1)}: the fruit the program announced last\\.$`));
+    },
+  },
+  // A wrong cell of each kind that the rule names, with 6 fruits left counting 3 (the place
+  // below is 3, so 3 + 3 = 6 and 6 mod 6 = 0): told once though Enter and leaving the field
+  // both judge it, marked invalid, not taken; then Show me fills the cell, marked shown.
+  rule_wrong_cell: {
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#rule-open');
+      for (const place of ['0', '1', '1', '0', '3']) await t.page.keyboard.type(place);
+      await recordRuleSaid(t.page);
+      for (const [typed, why] of [
+        ['3', 'the count, 3, is still to be added'],
+        ['6', '6 is still to be taken mod 6'],
+        ['1', 'that is the mod taken with 5, not 6'],
+      ]) {
+        await t.page.click('#rule-place-6', { clickCount: 3 });
+        await t.page.keyboard.type(`${typed}\n`);
+        await t.page.keyboard.press('Tab');
+        await t.page.focus('#rule-place-6');
+        assert.deepEqual(await t.page.evaluate(() => window.ruleSaid.splice(0)),
+                         [`With 6 fruits left the place is (3 + 3) mod 6 = 0, not ${typed}: ${why}.`]);
+        assert.deepEqual(await t.page.$eval('#rule-place-6', (field) =>
+          [field.getAttribute('aria-invalid'), field.readOnly]), ['true', false]);
+      }
+      await t.page.click('#rule-work > button');
+      assert.deepEqual(await t.page.$eval('#rule-place-6', (field) => [field.value,
+        field.readOnly, field.closest('tr').className]), ['0', true, 'shown']);
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-7');
+    },
+  },
+  // Predict another count: 999 from APPLE, longer than the ring, is said to be no more work;
+  // the column worked with one slip is told the cell where it went wrong against the program's
+  // own run, and worked right, the same last fruit as the Linux run of apple and 999.
+  rule_predict: {
+    run: async (t) => {
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#rule-open');
+      await t.page.type('#predict-count', '999\n');
+      assert.match(await t.page.$eval('#predict-note', (note) => note.textContent),
+                   /as much work as for a count of 3/);
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_999'));
+      const places = placesOf(listed, added);
+      for (const [i, place] of places.entries()) {
+        await t.page.type(`#predict-place-${i + 1}`, String(i === 4 ? places[3] + 999 : place));
+      }
+      await t.page.type('#predict-last', added.at(-1));
+      const compared = async () => {
+        await t.page.click('#predict-work > button');
+        await t.page.waitForFunction(() => !/^Waiting|^$/.test(
+          document.getElementById('predict-said').textContent));
+        return t.page.$eval('#predict-said', (said) => said.textContent);
+      };
+      assert.match(await compared(), new RegExp(`agrees: ${added.at(-1)} was the last fruit\\. ` +
+        'The working first went wrong with 5 fruits left: With 5 fruits left the place is .*' +
+        'is still to be taken mod 5\\.$'));
+      assert.equal(await t.page.$eval('#predict-place-5', (f) => f.getAttribute('aria-invalid')),
+                   'true');
+      await t.page.click('#predict-place-5', { clickCount: 3 });
+      await t.page.keyboard.type(String(places[4]));
+      assert.equal(await compared(), `The program's run agrees: ${added.at(-1)} was the last ` +
+        'fruit. Every place in the column is right.');
+    },
+  },
+  // The link to the working opens it once its run ends, says so in its note, and Copy link
+  // there gives the same link back.
+  rule_link: {
+    query: '#date/999/rule',
+    run: async (t) => {
+      await waitForEnd(t.page);
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      assert.match(await t.page.$eval('#link-note', (note) => note.textContent),
+                   /opens the working of where its last fruit stood\.$/);
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent), /counting 999/);
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-1');
+      await t.page.click('#rule-link');
+      await t.page.waitForFunction(() => document.getElementById('rule-told').textContent !== '');
+      assert.match(await t.page.evaluate(() => location.hash), /^#date\/999\/rule$/);
+      // Present: the ring fills the screen, the field being worked still on it.
+      await t.page.click('#present-rule');
+      assert.equal(await t.page.$eval('#present-rule', (button) => button.textContent),
+                   'Leave presentation');
+      assert.ok(await wholeOnScreen(t.page, '#rule-place-1'), 'the field is off the screen');
+      await t.page.keyboard.press('Escape');
+      assert.equal(await t.page.$eval('#stage', (stage) => stage.className), '');
+    },
+  },
+  // The exercise's end opens the working of the same run.
+  rule_from_exercise_end: {
+    run: async (t) => {
+      const added = await exerciseDone(t.page, t, null);
+      await t.page.click('#rule-from-end');
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent),
+                   new RegExp(`^Where ${added.at(-1)} stood at every turn, counting 3:`));
+      assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-1');
+      assert.deepEqual(await t.page.evaluate(() => ['exercise', 'replay']
+        .map((id) => document.getElementById(id).hidden)), [true, true]);
+    },
+  },
+  // The table's rows open the working of their own count, from a run of the program; its note
+  // links to the working of the run under way.
+  rule_from_table: {
+    run: async (t) => {
+      await answer(t.page, 'apple', '3');
+      await t.page.click('#table-fill');
+      await t.page.waitForFunction(() => !document.getElementById('table-note').hidden,
+                                   { timeout: 20000 });
+      assert.equal(await t.page.$eval('#table-rule', (link) => link.getAttribute('href')),
+                   '#apple/3/rule');
+      await t.page.click('#table-rows tr:nth-child(7) button');
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_7'));
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent),
+                   new RegExp(`^Where ${added.at(-1)} stood at every turn, counting 7:`));
+      assert.equal((await t.page.$$('#table-rows tr')).length, 30);
+      await t.page.click('#rule-leave');
+      await t.page.click('#table-rule');
+      assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent), /counting 3:/);
+    },
+  },
+  // A phone, and a laptop at 200 % zoom: the ring and the row being worked on screen together,
+  // low in the column too.
+  ...Object.fromEntries([
+    ['phone', phone], ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 }],
+  ].map(([name, viewport]) => [`rule_${name}`, {
+    viewport,
+    query: '#apple/3/rule',
+    run: async (t) => {
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
+      for (const [i, place] of placesOf(listed, added).entries()) {
+        if (i % 8 === 0) {
+          assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), `row ${i + 1}: the ring`);
+          assert.ok(await wholeOnScreen(t.page, `#rule-place-${i + 1}`), `row ${i + 1}: the field`);
+        }
+        await t.page.keyboard.type(String(place));
+      }
+      await checkFits(t.page);
+    },
+  }])),
+  // axe clean in the working with a wrong cell told, plain and under forced colours, where the
+  // wrong cell's mark is a dashed line rather than a colour.
+  ...Object.fromEntries([
+    ['plain', []], ['forced_colours', [{ name: 'forced-colors', value: 'active' }]],
+  ].map(([name, features]) => [`rule_axe_${name}`, {
+    query: '#apple/3/rule',
+    run: async (t) => {
+      await emulateMedia(t.page, features);
+      await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
+      await t.page.keyboard.type('0');
+      await t.page.keyboard.type('3\n');
+      const border = await t.page.$eval('#rule-place-2', (f) => getComputedStyle(f).borderStyle);
+      assert.equal(border, features.length === 0 ? 'solid' : 'dashed');
+      await checkAccessibilityRules(t.page);
+    },
+  }])),
   // The site opened from a file, as anyone given its ZIP does, in a folder of its own.
   from_file: {
     fromFile: true,

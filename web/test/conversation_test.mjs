@@ -4,18 +4,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { createContext, runInContext } from 'node:vm';
-
-// The script as the page loads it, in a context of its own, and the one object it publishes.
-// The context has `process` with its environment too, which the page never reads but a
-// mutation tool switches its planted faults on by.
-const context = createContext({ TextEncoder, process: { env: process.env } });
-runInContext(readFileSync(new URL('../conversation.js', import.meta.url), 'utf8'), context);
-const page = runInContext('saladoriumConversation', context);
-
-// A value made in the script's context, as a value of this one (arrays and records of another
-// context never equal ours strictly).
-const plain = (value) => JSON.parse(JSON.stringify(value));
+import * as page from '../conversation.js';
 
 // Reads `count` bytes from `answers`, each once it is there.
 async function readBytes(answers, count) {
@@ -104,7 +93,7 @@ test('a paste sends its whole lines and leaves the rest in the field', () => {
   for (const row of rows) {
     const [before, , after] = row.field;
     const got = page.pasteInto(before, row.pasted, after);
-    assert.deepEqual(plain(got), { lines: row.lines, rest: row.rest, caret: row.caret },
+    assert.deepEqual(got, { lines: row.lines, rest: row.rest, caret: row.caret },
                      JSON.stringify(row));
   }
 });
@@ -116,47 +105,87 @@ test('the field is labelled by the question written since the last answer', () =
   assert.equal(page.questionIn(''), '');
 });
 
-// A status 0 is a refusal only when the output's last line is the refusal.
-test('a refused answer is told from the output\'s last line', () => {
-  const normal = page.endInWords(0, 'APPLE was the last fruit...\n\nThis program terminated.\n');
-  const refused = page.endInWords(0, ' (i.e. remove from the CLIST?):  Invalid Input - program ' +
-    'terminated.\n');
-  assert.notEqual(refused, normal);
-  assert.equal(page.endInWords(0, ' Invalid Input - program terminated.\nand more\n'), normal);
-  assert.equal(page.endInWords(0), normal);
+// The four ends of a run in the words the page promises, from the stored runs' status and
+// output (a normal end, a refused answer, the end of input before the count) and Ctrl-C, which
+// only the page makes; a status 0 is a refusal only when the output's last line is the refusal.
+test('a run\'s end is told in words from its status and output', () => {
+  const rows = [
+    { run: 'apple_3', said: 'The program ended normally (status 0).' },
+    { run: 'grape', said: 'The program did not accept the answer and ended (status 0).' },
+    { run: 'end_before_number', said: 'The program ended with an error report (status 1).' },
+    { status: 130, output: 'Give me a number\n^C', said: 'The program was stopped with Ctrl-C ' +
+      '(status 130).' },
+    { status: 2, output: '', said: 'The program ended with status 2.' },
+    { status: 0, output: ' Invalid Input - program terminated.\nand more\n',
+      said: 'The program ended normally (status 0).' },
+  ];
+  for (const row of rows) {
+    const read = (part) => readFileSync(new URL(`linux/${row.run}.${part}`, import.meta.url),
+                                        'latin1');
+    const status = row.run ? Number(read('status')) : row.status;
+    assert.equal(page.endInWords(status, row.run ? read('out') : row.output), row.said,
+                 row.run ?? row.output);
+  }
+  assert.equal(page.endInWords(0), 'The program ended normally (status 0).');
 });
 
 // Links to a run: the answers as text, whatever they hold, cut where they would not be one
-// answer or would flood the conversation; the step as a number or not at all.
+// answer or would flood the conversation; the step as a number or not at all, or the exercise;
+// and the note that says all that above the conversation.
 test('a link gives its two answers as text and the step at which the replay opens', () => {
   const long = '9'.repeat(150);
   const rows = [
-    { hash: '#apple/3/10', answers: ['apple', '3'], step: 10, changed: false },
-    { hash: '#apple/3', answers: ['apple', '3'], step: 0, changed: false },
-    { hash: '#KIWI/16%231F%23/', answers: ['KIWI', '16#1F#'], step: 0, changed: false },
-    { hash: '#%3Cb%3Ex%3C%2Fb%3E/3/1', answers: ['<b>x</b>', '3'], step: 1, changed: false },
-    { hash: '#apple/3%0A4/2', answers: ['apple', '3'], step: 2, changed: true },
-    { hash: `#apple/${long}/2`, answers: ['apple', long.slice(0, 100)], step: 2, changed: true },
-    { hash: '#apple/3/ten', answers: ['apple', '3'], step: 0, changed: true },
-    { hash: '#%E0%A4%A/3', answers: ['%E0%A4%A', '3'], step: 0, changed: false },
+    { hash: '#apple/3/10', answers: ['apple', '3'], step: 10, opens: 'the replay at step 10' },
+    { hash: '#apple/3', answers: ['apple', '3'], step: 0 },
+    { hash: '#apple/3/try', answers: ['apple', '3'], step: 0, opens: 'the exercise on its ring',
+      exercise: true },
+    { hash: '#DATE/999/rule', answers: ['DATE', '999'], step: 0,
+      opens: 'the working of where its last fruit stood', rule: true },
+    { hash: '#apple/3/0', answers: ['apple', '3'], step: 0 },
+    // A step past the run's end, once its steps are known, opens its last and says so.
+    { hash: '#apple/3/500', steps: 27, answers: ['apple', '3'], step: 27,
+      opens: 'the replay at step 27',
+      changed: ['step 500 is past the run\'s 27 steps, so the replay opens at its last'] },
+    { hash: '#apple/3/27', steps: 27, answers: ['apple', '3'], step: 27,
+      opens: 'the replay at step 27' },
+    { hash: '#KIWI/16%231F%23/', answers: ['KIWI', '16#1F#'], step: 0 },
+    { hash: '#%3Cb%3Ex%3C%2Fb%3E/3/1', answers: ['<b>x</b>', '3'], step: 1,
+      opens: 'the replay at step 1' },
+    { hash: '#apple/3%0A4/2', answers: ['apple', '3'], step: 2, opens: 'the replay at step 2',
+      changed: ['the count was cut at its line end'] },
+    { hash: `#apple/${long}/2`, answers: ['apple', long.slice(0, 100)], step: 2,
+      opens: 'the replay at step 2', changed: ['the count was cut to its first 100 characters'] },
+    { hash: `#${long}%0Ax/3`, answers: [long.slice(0, 100), '3'], step: 0,
+      changed: ['the fruit was cut at its line end', 'the fruit was cut to its first 100 ' +
+        'characters'] },
+    { hash: `#apple/${long.slice(0, 100)}`, answers: ['apple', long.slice(0, 100)], step: 0 },
+    ...['ten', 'x10', '10x'].map((step) => ({
+      hash: `#apple/3/${step}`, answers: ['apple', '3'], step: 0,
+      changed: ['the step is not a number, so the replay opens at the full ring'],
+    })),
+    { hash: '#%E0%A4%A/3', answers: ['%E0%A4%A', '3'], step: 0 },
     { hash: '', link: null },
     { hash: '#top', link: null },
     { hash: '#a/b/c/d', link: null },
   ];
   for (const row of rows) {
-    const link = page.linkOf(row.hash);
+    const link = page.linkOf(row.hash, row.steps);
     if (row.link === null) {
       assert.equal(link, null, row.hash);
       continue;
     }
-    assert.deepEqual(plain(link.answers), row.answers, row.hash);
-    assert.equal(link.step, row.step, row.hash);
-    for (const answer of row.answers) assert.ok(link.told.includes(`“${answer}”`), row.hash);
-    assert.equal(/From the link/.test(link.told), row.changed, row.hash);
+    assert.deepEqual([link.answers, link.step, link.exercise, link.rule],
+                     [row.answers, row.step, row.exercise ?? false, row.rule ?? false], row.hash);
+    // The note: the answers as typed, what the page opens, and what it changed, in that order.
+    const [fruit, count] = row.answers;
+    const opens = row.opens ? `, and opens ${row.opens}` : '';
+    assert.equal(link.told, `This run comes from the link in the address: it answers ` +
+      `“${fruit}” and “${count}”, as if typed${opens}.` +
+      `${row.changed ? ` From the link, ${row.changed.join('; ')}.` : ''}`, row.hash);
   }
   // The page's own links give back what they were made of.
   const made = page.linkOf(`#${page.hashOf('APPLE', '16#1F#', 5)}`);
-  assert.deepEqual(plain({ answers: made.answers, step: made.step }),
+  assert.deepEqual({ answers: made.answers, step: made.step },
                    { answers: ['apple', '16#1F#'], step: 5 });
 });
 
@@ -193,5 +222,5 @@ test('a run that ends before the listing draws no ring', () => {
 
 test('textOf reads each byte as one character', () => {
   assert.equal(page.textOf([65, 10, 0xe9]), 'A\né');
-  assert.deepEqual(plain(page.bytesOf(page.textOf([0, 127, 128, 255]))), [0, 127, 128, 255]);
+  assert.deepEqual(page.bytesOf(page.textOf([0, 127, 128, 255])), [0, 127, 128, 255]);
 });
