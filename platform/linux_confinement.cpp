@@ -233,7 +233,7 @@ struct builder {
     ++at;
   }
   // The jump from the instruction being added to `target`, or 0 (the next) for 0.
-  constexpr std::uint8_t to(std::size_t target) const {
+  [[nodiscard]] constexpr std::uint8_t to(std::size_t target) const {
     if (target == 0 || known == nullptr) return 0;
     // Classic BPF jumps forward, by at most 255 instructions.
     if (target <= at || target - at - 1 > 255) throw "a jump that classic BPF cannot make";
