@@ -1,8 +1,8 @@
 // @ts-check
 // The conversation's logic, without the DOM: the queue of answers the program reads, the
 // question that labels the answer field, a reader that parses the ring out of the output, the
-// end of a run in words, and run links. page.js is the caller; web/test/conversation_test.mjs
-// tests it in node, with no browser.
+// end of a run in words, and run links. The page's runner, app state and views call it;
+// web/test/conversation_test.mjs tests it in node, with no browser.
 
 // What a read returns at end of input, outside the bytes 0 to 255.
 export const END_OF_INPUT = -1;

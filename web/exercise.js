@@ -5,8 +5,8 @@
 // already in the salad, counting the fruits in the salad, counting from the fruit taken last,
 // one too far, the wrong way round, laps of the wrong ring size), or else as its distance; when
 // the count exceeds the fruits left, the learner may instead give the places left after the
-// whole laps, and a place is judged as the fruit it lands on. page.js and exercise-page.js put
-// it on the ring; web/test/exercise_test.mjs checks it against the Linux program's runs.
+// whole laps, and a place is judged as the fruit it lands on. exercise-view.js puts it on the
+// ring; web/test/exercise_test.mjs checks it against the Linux program's runs.
 
 import { inWords, lapsInWords, ordinal } from './words.js';
 

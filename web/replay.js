@@ -2,8 +2,8 @@
 // Replays a run's removal, without the DOM. From the program's listing and the order it
 // announces, it recovers the count the program read (only one count from 1 to 999 gives that
 // order) and from it each step's walk; it never takes the count from the visitor's answer, and
-// reads that answer only to explain how the program read the count recovered. page.js draws
-// the steps; web/test/replay_test.mjs checks them against the Linux program's runs.
+// reads that answer only to explain how the program read the count recovered. replay-view.js
+// draws the steps; web/test/replay_test.mjs checks them against the Linux program's runs.
 
 /**
  * A fruit that a step's walk counts, with the number the count gives it.
