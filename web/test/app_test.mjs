@@ -9,6 +9,7 @@ import { test } from 'node:test';
 import { linuxRun } from './linux_run.mjs';
 import { createApp } from '../app.js';
 import { runInBackground } from '../background-run.js';
+import { checkColumn } from '../prediction.js';
 import { createFakeRunner } from '../fake-runner.js';
 
 const linux = join(import.meta.dirname, 'linux');
@@ -285,5 +286,33 @@ test('the background run gives its count\'s working until a transition ends it',
         if (held) assert.equal(runner.runs, before + (name === 'a new run' ? 1 : 0));
       });
     }
+  }
+});
+
+// Predict another's column over its background run, the learner leaving the working while the
+// program loads or runs: the wait was said, and once the run ends nothing more is said or
+// marked, though the column is not closed and a cell is typed after.
+test('a prediction left while its run goes on says nothing more', async (t) => {
+  for (const held of [false, true]) {
+    await t.test(held ? 'while the program loads' : 'as it runs', async () => {
+      const { app, runner } = fixture();
+      app.start(['apple', '3']);
+      await settled();
+      app.enter('rule');
+      const hold = held ? runner.hold() : null;
+      const { done } = runInBackground(app, runner, 'APPLE', 999);
+      const told = [];
+      const column = checkColumn(999, done, {
+        say: (sentence) => told.push(sentence), mark: (...marked) => told.push(marked),
+      });
+      column.type(1, '0', false);
+      if (!held) await Promise.resolve();
+      app.enter('replay');
+      hold?.release();
+      await column.answered;
+      column.type(2, '1', true);
+      assert.equal(told.length, 1);
+      assert.match(told[0], /has not answered yet/);
+    });
   }
 });
