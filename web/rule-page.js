@@ -2,12 +2,14 @@
 // The rule mode of the ring: the working of a run's last fruit (rule-view.js) beside the ring,
 // which draws the row chosen, with Present, Copy link and Back to the replay; and Predict
 // another count, where the learner works a column for a count of their own while the program
-// runs that count in the background, then sees the program's answer: the same last fruit, or
-// the cell where the working went wrong. Everything it opens closes when the mode is left.
+// runs that count in the background, each cell judged against that run as it is typed
+// (prediction.js), then sees the program's answer: the same last fruit, or the cell where the
+// working went wrong. Everything it opens closes when the mode is left.
 
 import { runInBackground } from './background-run.js';
 import { $ } from './dom.js';
 import { copyLink } from './links.js';
+import { checkColumn } from './prediction.js';
 import { fruitsLeft } from './replay.js';
 import { showOrder, togglePresent } from './replay-view.js';
 import * as ring from './ring-view.js';
@@ -24,11 +26,13 @@ import { renderRule, ruleMarks } from './rule-view.js';
 let app;
 /** @type {Runner} */
 let runner;
+/** @typedef {ReturnType<typeof checkColumn>} ColumnCheck */
 /**
  * The rule mode under way: the run's working, its view, and the prediction whose program
- * still runs or has run (its count and its background run's end).
+ * still runs or has run (its count, its background run's end, and its column's judge).
  * @type {{ working: Working, view: { focus: () => void } | null,
- *          prediction: { count: number, done: Promise<BackgroundEnd>, end: () => void } | null }
+ *          prediction: { count: number, done: Promise<BackgroundEnd>, end: () => void,
+ *                        check: ColumnCheck } | null }
  *        | null}
  */
 let open = null;
@@ -97,8 +101,10 @@ export function enterRule(run) {
   });
 }
 
-// Empties Predict another: its column, its note and what it said; its run ended.
+// Empties Predict another: its column, its note and what it said; its run ended and its
+// column's judge silenced.
 function clearPrediction() {
+  open?.prediction?.check.close();
   open?.prediction?.end();
   if (open !== null) open.prediction = null;
   $('predict-work').replaceChildren();
@@ -137,28 +143,93 @@ function fieldOf(id, label) {
 
 /**
  * Lays out the column for `count` with `left` fruits left after the first: one field per
- * place from one fruit left up, then the last fruit's name and the button that compares.
+ * place from one fruit left up, each judged by `check` as it is typed, Show me, then the last
+ * fruit's name and the button that compares.
  * @param {number} count
  * @param {number} left
+ * @param {ColumnCheck} check
  */
-function columnOf(count, left) {
+function columnOf(count, left, check) {
+  const worked = { left: 1 };  // the cell being worked, the one Show me fills
   const fields = Array.from({ length: left }, (_, i) => {
     const { line, field } = fieldOf(`predict-place-${i + 1}`, `Place with ${fruitsLeft(i + 1)}:`);
     field.inputMode = 'numeric';
     field.size = 4;
+    wirePlace(field, i + 1, check, worked);
     return line;
   });
+  const show = document.createElement('button');
+  show.type = 'button';
+  show.id = 'predict-show';
+  show.textContent = 'Show me';
+  show.addEventListener('click', () => moveOn(check.show(worked.left)));
   const last = fieldOf('predict-last', `Which fruit will be last, counting ${count}?`);
   const compare = document.createElement('button');
   compare.type = 'submit';
   compare.textContent = 'Compare with the program\'s run';
-  $('predict-work').replaceChildren(...fields, last.line, compare);
+  $('predict-work').replaceChildren(...fields, show, last.line, compare);
   $('predict-work').hidden = false;
 }
 
 /**
+ * Wires the field of the place with `left` fruits left to `check`: judged on each input, and
+ * told if wrong on Enter (which does not compare yet) or on leaving it. Focusing it makes it
+ * the cell that Show me fills.
+ * @param {HTMLInputElement} field
+ * @param {number} left
+ * @param {ColumnCheck} check
+ * @param {{ left: number }} worked
+ */
+function wirePlace(field, left, check, worked) {
+  const judge = (/** @type {boolean} */ tell) => check.type(left, field.value, tell);
+  field.addEventListener('input', () => judge(false));
+  field.addEventListener('change', () => judge(true));
+  field.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    judge(true);
+  });
+  field.addEventListener('focus', () => {
+    worked.left = left;
+  });
+}
+
+/**
+ * Moves the focus to the field above the cell with `left` fruits left, taken: the next place,
+ * or the last fruit's name above the top one. Does nothing for null, no cell taken.
+ * @param {number | null} left
+ */
+function moveOn(left) {
+  if (left === null) return;
+  const next = document.getElementById(`predict-place-${left + 1}`) ?? $('predict-last');
+  next.focus();
+}
+
+/**
+ * Marks the field of the place with `left` fruits left as the column's judge found it: a
+ * wrong one invalid; a right one, or one that Show me filled, closed with its place, the focus
+ * moved up a row if it was there (also when the run's answer judged it).
+ * @param {number} left
+ * @param {'right' | 'shown' | 'wrong'} kind
+ * @param {string} place
+ */
+function markPlace(left, kind, place) {
+  const field = /** @type {HTMLInputElement} */ ($(`predict-place-${left}`));
+  if (kind === 'wrong') {
+    field.setAttribute('aria-invalid', 'true');
+    return;
+  }
+  field.value = place;
+  field.removeAttribute('aria-invalid');
+  field.readOnly = true;
+  field.parentElement?.classList.add(kind);
+  if (document.activeElement === field) moveOn(left);
+}
+
+/**
  * Predict another, on a count picked: the program starts on it in the background, the column
- * is laid out, and the long count's note said when the count is longer than the ring.
+ * is laid out to be judged against that run, and the long count's note said when the count is
+ * longer than the ring.
  */
 function predict() {
   if (open === null) return;
@@ -169,9 +240,16 @@ function predict() {
   }
   clearPrediction();
   const left = open.working.listed.length - 1;
-  open.prediction = { count, ...runInBackground(app, runner, open.working.first, count) };
+  const run = runInBackground(app, runner, open.working.first, count);
+  const check = checkColumn(count, run.done, {
+    say: (sentence) => {
+      $('predict-said').textContent = sentence;
+    },
+    mark: markPlace,
+  });
+  open.prediction = { count, ...run, check };
   $('predict-note').textContent = longCountNote(count, left) ?? '';
-  columnOf(count, left);
+  columnOf(count, left, check);
   $('predict-place-1').focus();
 }
 

@@ -749,13 +749,14 @@ function placesOf(listed, added) {
   return places.reverse();
 }
 
-// From now on, keeps each text that the working's polite region is given, in window.ruleSaid.
-const recordRuleSaid = (page) => page.evaluate(() => {
-  const spoken = document.querySelector('#rule-work .rule-said');
+// From now on, keeps each text that a polite region (the working's, unless `region` names
+// another) is given, in window.ruleSaid.
+const recordRuleSaid = (page, region = '#rule-work .rule-said') => page.evaluate((selector) => {
+  const spoken = document.querySelector(selector);
   window.ruleSaid = [];
   new MutationObserver(() => window.ruleSaid.push(spoken.textContent))
     .observe(spoken, { childList: true, characterData: true, subtree: true });
-});
+}, region);
 
 // The cases that are not a plain conversation: each runs on a page already open on the site.
 const checks = {
@@ -2250,9 +2251,12 @@ const checks = {
       assert.equal(await t.page.evaluate(() => document.activeElement.id), 'rule-place-7');
     },
   },
-  // Predict another count: 999 from APPLE, longer than the ring, is said to be no more work;
-  // the column worked with one slip is told the cell where it went wrong against the program's
-  // own run, and worked right, the same last fruit as the Linux run of apple and 999.
+  // Predict another count: 999 from APPLE, longer than the ring, is said to be no more work.
+  // Worked by keyboard against the program's own run of it, each cell judged as it is typed:
+  // a right place taken and the focus moved up; a wrong one told once on Enter though leaving
+  // it tells it too, and left as typed (axe clean then); Show me fills one. The end says the
+  // cell where the working went wrong; mended, the same last fruit as the Linux run of apple
+  // and 999.
   rule_predict: {
     run: async (t) => {
       await answer(t.page, 'apple', '3');
@@ -2262,23 +2266,54 @@ const checks = {
                    /as much work as for a count of 3/);
       const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_999'));
       const places = placesOf(listed, added);
+      await recordRuleSaid(t.page, '#predict-said');
+      const focused = () => t.page.evaluate(() => document.activeElement.id);
+      const said = () => t.page.evaluate(() => window.ruleSaid.splice(0));
+      // The first cell is judged once the run has answered, which it may not have yet.
+      await t.page.keyboard.type('0');
+      await t.page.waitForFunction(() => document.getElementById('predict-place-1').readOnly);
+      const first = await said();
+      assert.ok(first.at(-1).endsWith('Right: 0.') && first.length <= 2, first.join(' | '));
+      if (first.length === 2) assert.match(first[0], /counting 999 has not answered yet/);
       for (const [i, place] of places.entries()) {
-        await t.page.type(`#predict-place-${i + 1}`, String(i === 4 ? places[3] + 999 : place));
+        const left = i + 1;
+        const below = places[i - 1];
+        if (left === 1) continue;
+        assert.equal(await focused(), `predict-place-${left}`);
+        if (left === 5) {
+          await t.page.keyboard.type(`${below + 999}\n`);
+          await t.page.keyboard.press('Tab');
+          assert.deepEqual(await said(), [`With 5 fruits left the place is (${below} + 999) ` +
+            `mod 5 = ${place}, not ${below + 999}: ${below + 999} is still to be taken mod 5.`]);
+          assert.equal(await t.page.$eval('#predict-place-5',
+                                          (f) => f.getAttribute('aria-invalid')), 'true');
+          await checkAccessibilityRules(t.page);
+        } else if (left === 6) {
+          await t.page.focus('#predict-show');
+          await t.page.keyboard.press('Enter');
+          assert.deepEqual(await said(),
+                           [`With 6 fruits left the place is (${below} + 999) mod 6 = ${place}.`]);
+        } else {
+          await t.page.keyboard.type(String(place));
+          assert.deepEqual(await said(), [`Right: (${below} + 999) mod ${left} = ${place}.`]);
+        }
       }
-      await t.page.type('#predict-last', added.at(-1));
+      assert.equal(await focused(), 'predict-last');
       const compared = async () => {
-        await t.page.click('#predict-work > button');
-        await t.page.waitForFunction(() => !/^Waiting|^$/.test(
+        await t.page.waitForFunction(() => /^The program's run (agrees|announced)/.test(
           document.getElementById('predict-said').textContent));
-        return t.page.$eval('#predict-said', (said) => said.textContent);
+        return t.page.$eval('#predict-said', (region) => region.textContent);
       };
+      await t.page.keyboard.type(`${added.at(-1)}\n`);
       assert.match(await compared(), new RegExp(`agrees: ${added.at(-1)} was the last fruit\\. ` +
         'The working first went wrong with 5 fruits left: With 5 fruits left the place is .*' +
         'is still to be taken mod 5\\.$'));
-      assert.equal(await t.page.$eval('#predict-place-5', (f) => f.getAttribute('aria-invalid')),
-                   'true');
       await t.page.click('#predict-place-5', { clickCount: 3 });
       await t.page.keyboard.type(String(places[4]));
+      assert.equal(await focused(), 'predict-place-6');
+      assert.deepEqual((await said()).slice(-1),
+                       [`Right: (${places[3]} + 999) mod 5 = ${places[4]}.`]);
+      await t.page.click('#predict-work > button[type=submit]');
       assert.equal(await compared(), `The program's run agrees: ${added.at(-1)} was the last ` +
         'fruit. Every place in the column is right.');
     },

@@ -42,7 +42,7 @@ function deferred() {
 // with the run's own verdict, worded as in the run's own column. Each step is [left, text,
 // tell] (tell: Enter, or leaving the cell) or ['show', left]; `said` and `marks` are what the
 // column says and marks over the steps, a verdict written as [left, text].
-test('each cell of a prediction is judged as it is typed, as in the run\'s own column', async () => {
+test('each cell of a prediction is judged as typed, as in the run\'s own column', async () => {
   const { working } = storedEnd('apple_999');
   const verdict = (left, text) => judgeCell(rowWith(working, left), text).sentence;
   const rows = [
