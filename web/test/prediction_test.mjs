@@ -103,6 +103,20 @@ test('cells typed before the run answers are judged when it does', async () => {
   assert.deepEqual(said.slice(3), [verdict(4, '1')]);
 });
 
+// The wait said for a cell since emptied: the answer has nothing to judge, and says that the
+// run has answered, so that the region no longer says it waits.
+test('a run that answers with every cell empty says that it has answered', async () => {
+  const run = deferred();
+  const { column, said, marks } = recorded(7, run.promise);
+  column.type(1, '0', false);
+  column.type(1, '', false);
+  run.resolve(storedEnd('apple_7'));
+  await column.answered;
+  assert.equal(said.length, 2);
+  assert.match(said[1], /^The program's run counting 7 has answered/);
+  assert.deepEqual(marks, []);
+});
+
 // The wait said, then the run answers with no working, or ends as its owner ended it, or its
 // column was closed first (a new count picked): the learner is told only what they can act on.
 test('a run that gives no working is told, and one ended by its owner is not', async () => {
@@ -126,6 +140,7 @@ test('a run that gives no working is told, and one ended by its owner is not', a
     assert.equal(column.type(2, '1', true), null, name);
     assert.equal(column.show(2), null, name);
     assert.equal(said.length, close ? 1 : 2 + after.length, name);
+    if (!close) assert.equal(said.at(-1), after[0] ?? said[0], name);
     assert.deepEqual(marks, [], name);
   }
 });

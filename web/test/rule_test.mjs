@@ -84,7 +84,8 @@ test('the last fruit named from the first fruit and the count is the one announc
 // With date/999: 10 left, (5 + 999) mod 10 = 4; 20 left, (6 + 999) mod 20 = 5, and 1005 mod 19
 // is 17. `names` are the figures that the slip's own words (after the colon) must give: the
 // count not added, the sum and the ring it wants the mod of, the ring of one fruit fewer, the
-// largest place; an 'other' cell names no slip.
+// largest place (for text that is no place, the whole sentence gives the fruits left and the
+// largest place); an 'other' cell names no slip.
 test('a typed cell is judged against the run, naming the slip it shows', () => {
   const rows = [
     { run: 'apple_3', left: 5, typed: '3', kind: 'right' },
@@ -96,7 +97,7 @@ test('a typed cell is judged against the run, naming the slip it shows', () => {
     { run: 'apple_3', left: 5, typed: '4', kind: 'other', names: [] },
     { run: 'apple_3', left: 5, typed: '7', kind: 'range', names: [4] },
     { run: 'apple_3', left: 1, typed: '1', kind: 'range', names: [] },
-    { run: 'apple_3', left: 5, typed: '-3', kind: 'unread', names: [4] },
+    { run: 'apple_3', left: 5, typed: '-3', kind: 'unread', names: [5, 4] },
     { run: 'apple_3', left: 5, typed: '3.0', kind: 'unread', names: [4] },
     { run: 'apple_3', left: 5, typed: 'three', kind: 'unread', names: [4] },
     { run: 'date_999', left: 10, typed: '4', kind: 'right' },
@@ -174,13 +175,15 @@ test('only a count longer than the ring gets the note that its working is as sho
 });
 
 // A column worked for a count before its run: the rule's places, with the cells for the fruits
-// left in `off` one place on and those in `empty` left empty, judged against the Linux run of
-// that count. The working went wrong at the lowest cell that is not the run's; a column that
+// left in `off` one place on and those in `empty` left empty, and `named` the fruit said to be
+// last (none, when Compare is pressed before naming one), judged against the Linux run of that
+// count. The working went wrong at the lowest cell that is not the run's; a column that
 // is right throughout has no such cell.
 test('a prediction is told the same answer, or the cell where its working went wrong', () => {
   const rows = [
     { run: 'kiwi_7', off: [], empty: [], named: 'PEACH', same: true, wrongAt: null },
     { run: 'kiwi_7', off: [], empty: [], named: 'PEAR', same: false, wrongAt: null },
+    { run: 'kiwi_7', off: [], empty: [], named: '', same: false, wrongAt: null },
     { run: 'kiwi_7', off: [12], empty: [], named: 'PEAR', same: false, wrongAt: 12 },
     { run: 'kiwi_7', off: [20], empty: [9], named: 'PEAR', same: false, wrongAt: 9 },
     { run: 'date_999', off: [2, 7], empty: [], named: 'CRANBERRY', same: true, wrongAt: 2 },
