@@ -52,10 +52,10 @@ const waitingFor = (count) => `The program's run counting ${count} has not answe
  * @returns {string | null}
  */
 function judge(column, left, tell) {
-  const row = column.working === null ? null : rowWith(column.working, left);
+  const row = rowWith(column.working, left);
   const text = column.typed.get(left) ?? '';
   const verdict = row === null ? null : judgeCell(row, text);
-  if (row === null || verdict === null || column.taken.has(left)) return null;
+  if (verdict === null) return null;
   if (verdict.kind === 'right') {
     column.taken.add(left);
     column.hooks.mark(left, 'right', `${row.place}`);
