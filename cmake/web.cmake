@@ -9,8 +9,10 @@
 # of emscripten's module settings is read.
 # The stack is checked on every call, so that overflowing it is a fault rather than a write over
 # the program's data.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Every web build is optimised across its files at the link (-flto), which leaves the program
+# 1 KiB shorter gzipped: every load downloads it.
+add_compile_options(-fexceptions -flto)
+add_link_options(-fexceptions -flto)
 
 # Makes `target` a program that the page can run: `create_saladorium()` makes a fresh instance,
 # whose main the page calls and awaits. The test builds have the same name, so that the tests
