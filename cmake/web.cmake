@@ -7,6 +7,10 @@
 # one, enough for a program that allocates little, and 3 KiB shorter gzipped than the default.
 # The page hands the module nothing of emscripten's own (only its `saladorium` hooks), so none
 # of emscripten's module settings is read.
+# A read waits only under calls that Asyncify follows: direct ones, and those through
+# emscripten's invoke_ functions, which every call that may throw inside a try goes through (the
+# frame's call of the conversation is one). No other call through a function pointer leads to a
+# read, so Asyncify leaves those calls as they are: 0.9 KiB shorter gzipped.
 # The stack is checked on every call, so that overflowing it is a fault rather than a write over
 # the program's data.
 # Every web build is optimised across its files at the link (-flto), which leaves the program
@@ -23,6 +27,8 @@ function(saladorium_web_program target)
   target_link_options(${target} PRIVATE
     -Oz
     -sASYNCIFY
+    -sASYNCIFY_IGNORE_INDIRECT=1
+    -sASYNCIFY_IMPORTS=[invoke_*]
     -sMODULARIZE=1
     -sEXPORT_NAME=create_saladorium
     -sINVOKE_RUN=0
