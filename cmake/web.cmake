@@ -1,12 +1,14 @@
 # The program for a web page, compiled to WebAssembly by emscripten: C++ exceptions on, reads
 # that wait for the page's answer field through Asyncify, and a module that the page creates
 # and starts itself, once per run, from one script that holds its WebAssembly (a page opened
-# from a file may load scripts but not fetch) and evaluates no JavaScript of its own making.
+# from a file may load scripts but not fetch; web/embed-program.mjs joins the two, as emscripten
+# links them apart) and evaluates no JavaScript of its own making.
 # The heap does not grow, and a failed allocation returns nothing rather than aborting, so that
 # running out of memory is the program's own storage_error; the allocator is emscripten's small
 # one, enough for a program that allocates little, and 3 KiB shorter gzipped than the default.
-# The page hands the module nothing of emscripten's own (only its `saladorium` hooks), so none
-# of emscripten's module settings is read.
+# The page hands the module nothing of emscripten's own (only its `saladorium` hooks), so of
+# emscripten's module settings only one is read: the WebAssembly's bytes (wasmBinary), which the
+# program's script hands each instance itself.
 # A read waits only under calls that Asyncify follows: direct ones, and those through
 # emscripten's invoke_ functions, which every call that may throw inside a try goes through (the
 # frame's call of the conversation is one). No other call through a function pointer leads to a
@@ -34,13 +36,12 @@ function(saladorium_web_program target)
     -sINVOKE_RUN=0
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
-    -sSINGLE_FILE=1
     -sDYNAMIC_EXECUTION=0
     -sFILESYSTEM=0
     -sALLOW_MEMORY_GROWTH=0
     -sABORTING_MALLOC=0
     -sMALLOC=emmalloc
-    -sINCOMING_MODULE_JS_API=[]
+    -sINCOMING_MODULE_JS_API=[wasmBinary]
     -sSTACK_OVERFLOW_CHECK=2
     -sEXPORTED_FUNCTIONS=_main
     -sEXPORTED_RUNTIME_METHODS=ccall)
