@@ -9,6 +9,8 @@
 # The page hands the module nothing of emscripten's own (only its `saladorium` hooks), so of
 # emscripten's module settings only one is read: the WebAssembly's bytes (wasmBinary), which the
 # program's script hands each instance itself.
+# emscripten's runtime reads the program's strings with the browser's TextDecoder alone, and
+# carries no decoder of its own for browsers that lack one (0.2 KiB gzipped).
 # A read waits only under calls that Asyncify follows: direct ones, and those through
 # emscripten's invoke_ functions, which every call that may throw inside a try goes through (the
 # frame's call of the conversation is one). No other call through a function pointer leads to a
@@ -36,6 +38,7 @@ function(saladorium_web_program target)
     -sINVOKE_RUN=0
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
+    -sTEXTDECODER=2
     -sDYNAMIC_EXECUTION=0
     -sFILESYSTEM=0
     -sALLOW_MEMORY_GROWTH=0
