@@ -39,7 +39,7 @@ test('every byte reaches the instance as it was, and the script is ASCII', () =>
     { name: 'each byte value once', bytes: Array.from({ length: 256 }, (_, i) => i) },
     // A NUL before a digit is not an octal escape: 0, then the digit.
     { name: 'NUL before each digit', bytes: [0, 0x30, 0, 0x37, 0, 0x39, 0] },
-    { name: 'quotes, backslashes and line ends together', bytes: [0x22, 0x5c, 0x5c, 0x0a, 0x0d, 0x22] },
+    { name: 'quotes, backslashes and line ends', bytes: [0x22, 0x5c, 0x5c, 0x0a, 0x0d, 0x22] },
   ];
   for (const { name, bytes } of cases) {
     const { text, handed } = embedded(bytes);
