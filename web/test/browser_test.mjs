@@ -2358,10 +2358,11 @@ const checks = {
       assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent), /counting 3:/);
     },
   },
-  // A phone, and a laptop at 200 % zoom: the ring and the row being worked on screen together,
-  // low in the column too.
+  // A phone, a laptop and a laptop at 200 % zoom: the ring and the row being worked on screen
+  // together at every row as the column is worked upwards, the ring's text no smaller.
   ...Object.fromEntries([
-    ['phone', phone], ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 }],
+    ['phone', phone], ['desktop_1280', { width: 1280, height: 800 }],
+    ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 }],
   ].map(([name, viewport]) => [`rule_${name}`, {
     viewport,
     query: '#apple/3/rule',
@@ -2369,12 +2370,11 @@ const checks = {
       await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
       const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
       for (const [i, place] of placesOf(listed, added).entries()) {
-        if (i % 8 === 0) {
-          assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), `row ${i + 1}: the ring`);
-          assert.ok(await wholeOnScreen(t.page, `#rule-place-${i + 1}`), `row ${i + 1}: the field`);
-        }
+        assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), `row ${i + 1}: the ring`);
+        assert.ok(await wholeOnScreen(t.page, `#rule-place-${i + 1}`), `row ${i + 1}: the field`);
         await t.page.keyboard.type(String(place));
       }
+      await checkLabels(t.page);
       await checkFits(t.page);
     },
   }])),
