@@ -43,12 +43,14 @@ import { lapsInWords } from './words.js';
  */
 
 // Units between rows as drawn; the drawing's width in two columns and folded into four, where
-// the columns stand `pitch` apart, each name between its dot and the next column's.
+// the columns stand `pitch` apart from the left one's dot at `foldedLeft`, each name between
+// its dot and the next column's, with as much room as beside the two columns.
 const drawnRowHeight = 28;
 const drawingWidth = 360;
 const widestDrawn = 368;  // the drawing's widest in CSS pixels in two columns, as style.css has it
-const foldedWidth = 717;
-const pitch = 176;
+const foldedWidth = 729;
+const foldedLeft = 30;
+const pitch = 184;
 // Units above the top row and under the bottom one (the turns, the arrow, the lap counter).
 const margins = { 2: { top: 44, bottom: 64 }, 4: { top: 60, bottom: 64 } };
 // The smallest scale at which the names are still 12 CSS pixels (they are drawn at 14.5 units),
@@ -82,7 +84,7 @@ function placeOf(i, ringSize) {
   const y = layout.top + layout.row * row;
   const down = column % 2 === 0;
   if (layout.columns === 2) return { x: down ? 205 : 155, y, column, onRight: down, down };
-  return { x: 36 + (3 - column) * pitch, y, column, onRight: true, down };
+  return { x: foldedLeft + (3 - column) * pitch, y, column, onRight: true, down };
 }
 
 /** The drawing's width in units for the layout in force. */
@@ -195,14 +197,18 @@ function trackThrough(names) {
   return `${d} Z`;
 }
 
-// Lays the ring out as `next` says: its fruits drawn afresh in their new places, and its frame.
+// Lays the ring out as `next` says: its fruits drawn afresh in their new places, on the side of
+// their names there (their marks are the caller's to draw again), and its frame.
 /** @param {Layout} next */
 function layOut(next) {
   if (next.columns === layout.columns && next.row === layout.row) return;
   layout = next;
   const size = ringOrder.length;
   ringOrder.forEach((name, i) => {
-    places.get(name)?.replaceChildren(...fruitPlace(name, i, size).childNodes);
+    const fresh = fruitPlace(name, i, size);
+    const place = places.get(name);
+    place?.setAttribute('class', fresh.getAttribute('class') ?? '');
+    place?.replaceChildren(...fresh.childNodes);
   });
   frame();
 }
@@ -320,8 +326,9 @@ function setText(place, selector, text) {
  */
 function nameRoom(place, x) {
   if (!place.classList.contains('right')) return x - 2;
-  const next = x - 17 + pitch - 30;
-  return (layout.columns === 4 && next < foldedWidth - pitch ? next : widthNow()) - x - 2;
+  const dot = x - 17;
+  const inner = layout.columns === 4 && dot < foldedLeft + 3 * pitch;
+  return (inner ? dot + pitch - 30 : widthNow()) - x - 2;
 }
 
 // Keeps the name of `place` (with its turn and "last") inside the drawing, however wide the visitor's

@@ -669,6 +669,35 @@ const pickingOffScreen = (page) => page.evaluate(() => {
   return found;
 });
 
+// The ring's names that a reader would stumble on: drawn over another fruit's dot, or squeezed
+// to less than three quarters of their own width to fit their room.
+const namesCrowded = (page) => page.evaluate(() => {
+  const found = [];
+  const places = [...document.querySelectorAll('#ring-fruits .fruit')];
+  const dots = places.map((place) => [place.dataset.name,
+                                      place.querySelector('.body').getBoundingClientRect()]);
+  for (const place of places) {
+    const label = place.querySelector('.name');
+    const squeezed = label.getAttribute('textLength');
+    if (squeezed !== null) {
+      label.removeAttribute('textLength');
+      const natural = label.getComputedTextLength();
+      label.setAttribute('textLength', squeezed);
+      if (Number(squeezed) < 0.75 * natural) {
+        found.push(`${place.dataset.name} squeezed ${(Number(squeezed) / natural).toFixed(2)}`);
+      }
+    }
+    const box = label.getBoundingClientRect();
+    for (const [other, dot] of dots) {
+      if (other !== place.dataset.name && box.left < dot.right && dot.left < box.right &&
+          box.top < dot.bottom && dot.top < box.bottom) {
+        found.push(`${place.dataset.name} over ${other}`);
+      }
+    }
+  }
+  return found;
+});
+
 // Whether the last line of the conversation that holds `text` stands wholly on the screen.
 const lineOnScreen = (page, text) => page.evaluate((wanted) => {
   const log = document.getElementById('log');
@@ -2145,7 +2174,8 @@ const checks = {
   // On phones, held upright or turned (and turned mid-exercise): the whole ring, every fruit's
   // target, and the feedback's first two lines on the screen together, at the start and after
   // a right and a wrong pick, each target at least 24x24 CSS pixels and no two overlapping, the
-  // drawing's text no smaller; axe clean mid-exercise and at its end, as on a desktop.
+  // drawing's text no smaller and its names clear of other dots, to the end; axe clean
+  // mid-exercise and at its end, as on a desktop.
   ...Object.fromEntries([
     ['desktop', undefined], ['phone', phone],
     ['phone_320', { ...phone, width: 320, height: 640 }],
@@ -2161,6 +2191,7 @@ const checks = {
         const fits = async (when) => {
           if (!viewport) return;
           assert.deepEqual(await pickingOffScreen(t.page), [], when);
+          assert.deepEqual(await namesCrowded(t.page), [], when);
           await checkLabels(t.page);
           await checkFits(t.page);
         };
@@ -2178,6 +2209,7 @@ const checks = {
         await checkAccessibilityRules(t.page);
         const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
         for (const fruit of added.slice(2)) await pickByClick(t.page, fruit);
+        if (viewport) assert.deepEqual(await namesCrowded(t.page), [], 'at the end');
         await checkAccessibilityRules(t.page);
       },
     }])),
