@@ -2188,8 +2188,14 @@ const checks = {
       viewport,
       run: async (t) => {
         await reduceMotion(t.page);
+        // Where the page stands since the picking started (or the phone turned): it does not
+        // move as the learner picks.
+        let at = null;
         const fits = async (when) => {
           if (!viewport) return;
+          const y = await t.page.evaluate(() => window.scrollY);
+          assert.equal(y, at ?? y, `the page scrolled ${when}`);
+          at = y;
           assert.deepEqual(await pickingOffScreen(t.page), [], when);
           assert.deepEqual(await namesCrowded(t.page), [], when);
           await checkLabels(t.page);
@@ -2202,6 +2208,7 @@ const checks = {
         if (turned) {
           await t.page.setViewport(turned);
           await t.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+          at = null;
           await fits('turned');
         }
         await pickByClick(t.page, 'PEAR');
