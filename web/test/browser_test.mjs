@@ -2139,11 +2139,14 @@ const checks = {
                        ['3 (this run)']);
     },
   },
-  // Under forced colours, and in the dark scheme at 200 % zoom (a 1280x800 window): every text
-  // of the page and the drawing at 4.5:1 mid-exercise, the found, shown and wrong marks told
-  // apart by their lines, not colour alone, and axe clean there.
+  // Under forced colours (also on a phone turned, the ring folded), and in the dark scheme at
+  // 200 % zoom (a 1280x800 window): every text of the page and the drawing at 4.5:1
+  // mid-exercise, the found, shown and wrong marks told apart by their lines, not colour
+  // alone, and axe clean there.
   ...Object.fromEntries([
     ['forced_colours', undefined, [{ name: 'forced-colors', value: 'active' }]],
+    ['forced_colours_phone_landscape', { ...phone, width: 740, height: 360 },
+     [{ name: 'forced-colors', value: 'active' }]],
     ['dark_zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 },
      [{ name: 'prefers-color-scheme', value: 'dark' }]],
   ].map(([name, viewport, features]) => [`exercise_${name}`, {
