@@ -56,9 +56,22 @@ function dress(marks) {
   return {
     ...marks, label: pickingName,
     picking: {
-      labels, shown: exercise.shown, wrong: open.wrong, focused: open.focused, tall: open.tall,
+      labels, shown: exercise.shown, wrong: open.wrong, focused: open.focused,
+      room: open.tall ? roomForRing() : null,
     },
   };
+}
+
+/**
+ * The room on the screen for a ring laid out for a finger: all but the feedback's first two
+ * lines, which stand under it, and if it can, the first line of the task under them.
+ * @returns {import('./ring-view.js').Room}
+ */
+function roomForRing() {
+  const { lineHeight, marginTop } = getComputedStyle($('feedback'));
+  const line = parseFloat(lineHeight);
+  const gap = parseFloat(marginTop);
+  return { height: window.innerHeight - 2 * line - gap - 2, spare: line + gap };
 }
 
 // Draws the exercise: the ring with the turns found so far (with `walk`, the turn just taken
@@ -185,7 +198,7 @@ function begin(guess) {
   draw();
   say(guess === null ? 'No guess. Pick the fruit that goes into the salad next.' :
     `Your guess: ${guess}. Pick the fruit that goes into the salad next.`);
-  // A ring grown for a finger starts at the screen's top, the feedback under it.
+  // A ring laid out for a finger starts at the screen's top, the feedback under it.
   if (open.tall) $('ring-drawing').scrollIntoView();
   ring.focusFruit(open.focused);
 }
@@ -252,8 +265,9 @@ export function wire(theApp) {
   wireForms();
 }
 
-// The ring's keys and clicks while a learner picks; a phone turned lays the rows out anew for
-// the ring's new width, the wrong pick's cross kept.
+// The ring's keys and clicks while a learner picks; a phone turned lays the ring out anew for
+// the screen's new shape, the wrong pick's cross kept, and brings it back to the screen's top
+// if it no longer stands wholly on the screen.
 function wireRing() {
   $('ring-fruits').addEventListener('keydown', (event) => {
     const place = /** @type {Element} */ (event.target).closest('.fruit');
@@ -281,7 +295,10 @@ function wireRing() {
     picked(place.dataset.name);
   });
   window.addEventListener('resize', () => {
-    if (open !== null && open.tall && !done(open.exercise)) draw();
+    if (open === null || !open.tall || done(open.exercise)) return;
+    draw();
+    const box = $('ring-drawing').getBoundingClientRect();
+    if (box.top < 0 || box.bottom > window.innerHeight) $('ring-drawing').scrollIntoView();
   });
 }
 

@@ -1,6 +1,7 @@
 // @ts-check
 // The ring's drawing, and its only writer. The ring is a loop, clockwise from the top, down its
-// right side and up its left side, each fruit a dot on the track with its name beside it. The
+// right side and up its left side, each fruit a dot on the track with its name beside it; while
+// a finger picks on a screen too short for that, the loop folds into four columns. The
 // replay and the exercise describe what is marked (taken fruits and their turns, the count's
 // numbers, the pointer, the chosen fruit, the lap counter, and while a learner picks, each
 // fruit as a button with its label and its target) and the drawing renders that description
@@ -25,37 +26,69 @@ import { lapsInWords } from './words.js';
  */
 /**
  * The ring as buttons for a learner's picks: each fruit's name for a screen reader, the fruits
- * shown by Show me, the wrong pick crossed, the fruit Tab reaches, and whether the rows are
- * grown for a finger.
+ * shown by Show me, the wrong pick crossed, the fruit Tab reaches, and, for a finger, the
+ * room on the screen for the ring (null: the rows as drawn).
  * @typedef {{ labels: Map<string, string>, shown: string[], wrong: string | null,
- *             focused: string, tall: boolean }} Picking
+ *             focused: string, room: Room | null }} Picking
+ */
+/**
+ * The height of the screen in CSS pixels that the ring may take, and the pixels of it that it
+ * leaves free where it still fits without them.
+ * @typedef {{ height: number, spare: number }} Room
+ */
+/**
+ * How the ring is laid out: in two columns (its two sides) or folded into four, the units
+ * between rows, and the top row's height.
+ * @typedef {{ columns: 2 | 4, row: number, top: number }} Layout
  */
 
-// Units between rows: the drawing's own, more while a learner picks on a touch screen.
+// Units between rows as drawn; the drawing's width in two columns and folded into four, where
+// the columns stand `pitch` apart from the left one's dot at `foldedLeft`, each name between
+// its dot and the next column's, with as much room as beside the two columns.
 const drawnRowHeight = 28;
 const drawingWidth = 360;
-const top = 44;
+const widestDrawn = 368;  // the drawing's widest in CSS pixels in two columns, as style.css has it
+const foldedWidth = 729;
+const foldedLeft = 30;
+const pitch = 184;
+// Units above the top row and under the bottom one (the turns, the arrow, the lap counter).
+const margins = { 2: { top: 44, bottom: 64 }, 4: { top: 60, bottom: 64 } };
+// The smallest scale at which the names are still 12 CSS pixels (they are drawn at 14.5 units),
+// and a target's least height in CSS pixels (WCAG 2.5.8) and its most.
+const leastScale = 12 / 14.5;
+const leastTarget = 24;
+const mostTarget = 44;
 
 /** @type {Map<string, SVGGElement>} each fruit's drawing, by name */
 const places = new Map();
 /** @type {string[]} the fruits' names in ring order, as the program listed them */
 const ringOrder = [];
-let rowHeight = drawnRowHeight;
+/** @type {Layout} */
+let layout = { columns: 2, row: drawnRowHeight, top: margins[2].top };
 const drawing = () => $('ring-drawing');
 export const ringName = 'The ring of the program\'s fruits, drawn clockwise from the top in the ' +
   'order of its list.';
 
 /**
- * Where fruit `i` of a ring of `ringSize` stands.
+ * Where fruit `i` of a ring of `ringSize` stands: its dot, its column (0 the first, counted
+ * clockwise), whether its name is to the right, and whether its column runs down.
  * @param {number} i
  * @param {number} ringSize
  */
 function placeOf(i, ringSize) {
-  const right = Math.ceil(ringSize / 2);
-  const onRight = i < right;
-  const row = onRight ? i : ringSize - 1 - i + (right - (ringSize - right)) / 2;
-  return { x: onRight ? 205 : 155, y: top + rowHeight * row, onRight };
+  const per = Math.ceil(ringSize / layout.columns);
+  const column = Math.floor(i / per);
+  const held = Math.min(per, ringSize - column * per);
+  // A column short of fruits is centred on the rows beside it.
+  const row = column % 2 === 0 ? i % per : per - 1 - (i % per) - (per - held) / 2;
+  const y = layout.top + layout.row * row;
+  const down = column % 2 === 0;
+  if (layout.columns === 2) return { x: down ? 205 : 155, y, column, onRight: down, down };
+  return { x: foldedLeft + (3 - column) * pitch, y, column, onRight: true, down };
 }
+
+/** The drawing's width in units for the layout in force. */
+const widthNow = () => (layout.columns === 2 ? drawingWidth : foldedWidth);
 
 /**
  * The drawing of fruit `name`, the `i`th of a ring of `ringSize`: a dot on the track (in it the
@@ -84,13 +117,44 @@ function fruitPlace(name, i, ringSize) {
   // "last" follows the name outward, clear of the other column's dots.
   label.append(svgElement('tspan', { class: 'turn-of' }), svgElement('tspan', { class: 'mark' }));
   const hit = svgElement('rect', {
-    class: 'hit', x: onRight ? x - 16 : x - 134, y: y - rowHeight / 2, width: 150,
-    height: rowHeight,
+    class: 'hit', x: onRight ? x - 16 : x - 134, y: y - layout.row / 2, width: 150,
+    height: layout.row,
   });
   place.append(hit, body, svgElement('text', {
     class: 'cross', x: onRight ? x - 18 : x + 18, y, 'text-anchor': onRight ? 'end' : 'start',
   }), label);
   return place;
+}
+
+/** @typedef {{ x: number, y: number, down: boolean }} Point */
+/** @param {{ down: boolean }} p */
+const way = (p) => (p.down ? 1 : -1);  // down a column, or up it
+/**
+ * A curve from `a` to `b` leaving and reaching them along their columns, `reach` units out.
+ * @type {(a: Point, b: Point, reach?: number) => string}
+ */
+const turn = (a, b, reach = 40) =>
+  `C${a.x},${a.y + reach * way(a)} ${b.x},${b.y - reach * way(b)} ${b.x},${b.y}`;
+
+/**
+ * The folded ring's whole loop, through every fruit's place: down and up its columns in turn,
+ * round the ends between them, and over the top back to the first. Folded on a short screen,
+ * the loop is drawn whole; the fruits taken stand off it as everywhere.
+ */
+function foldedTrack() {
+  const points = ringOrder.map((_, i) => placeOf(i, ringOrder.length));
+  let d = `M${points[0].x},${points[0].y}`;
+  points.forEach((a, i) => {
+    const b = points[(i + 1) % points.length];
+    if (a.column === b.column) {
+      d += ` L${b.x},${b.y}`;
+      return;
+    }
+    const y = a.down ? Math.max(a.y, b.y) : Math.min(a.y, b.y);
+    const far = Math.abs(a.column - b.column) > 1;
+    d += ` L${a.x},${y} ${turn({ ...a, y }, { ...b, y }, far ? 64 : 40)} L${b.x},${b.y}`;
+  });
+  return `${d} Z`;
 }
 
 /**
@@ -105,12 +169,7 @@ function trackThrough(names) {
   if (points.length === 1) {
     return `M${first.x},${first.y} m0,-17 a17,17 0 1 1 0,34 a17,17 0 1 1 0,-34`;
   }
-  /** @param {{ onRight: boolean }} p */
-  const way = (p) => (p.onRight ? 1 : -1);  // down the right side, up the left
-  /** @typedef {{ x: number, y: number, onRight: boolean }} Point */
-  /** @type {(a: Point, b: Point, reach?: number) => string} */
-  const turn = (a, b, reach = 40) =>
-    `C${a.x},${a.y + reach * way(a)} ${b.x},${b.y - reach * way(b)} ${b.x},${b.y}`;
+  if (layout.columns === 4) return foldedTrack();
   const inRing = new Set(names);
   const taken = ringOrder.filter((name) => !inRing.has(name))
     .map((name) => placeOf(ringOrder.indexOf(name), ringOrder.length));
@@ -120,13 +179,13 @@ function trackThrough(names) {
   // dots of taken fruits, which stand off the track inward.
   points.forEach((a, i) => {
     const b = points[(i + 1) % points.length];
-    if (a.onRight === b.onRight && (b.y - a.y) * way(a) > 0) {
+    if (a.column === b.column && (b.y - a.y) * way(a) > 0) {
       d += ` L${b.x},${b.y}`;
-    } else if (a.onRight === b.onRight) {
+    } else if (a.column === b.column) {
       // A narrow loop in the gap between the columns, clear of both.
       const x = a.onRight ? 185 : 175;
-      d += ` ${turn(a, { x, y: a.y, onRight: !a.onRight }, 0)} L${x},${b.y} ` +
-        `${turn({ x, y: b.y, onRight: !a.onRight }, b, 0)}`;
+      d += ` ${turn(a, { x, y: a.y, down: !a.down }, 0)} L${x},${b.y} ` +
+        `${turn({ x, y: b.y, down: !a.down }, b, 0)}`;
     } else {
       // Round the ring's end in a wide curve, or straight across, between the rows, where
       // taken fruits stand beyond.
@@ -138,20 +197,40 @@ function trackThrough(names) {
   return `${d} Z`;
 }
 
-// Lays the ring out with `rows` units between its rows: its fruits drawn afresh in their new
-// places, the drawing as tall as they need, its lap counter under them.
-/** @param {number} rows */
-function layOut(rows) {
-  if (rows === rowHeight) return;
-  rowHeight = rows;
+// Lays the ring out as `next` says: its fruits drawn afresh in their new places, on the side of
+// their names there (their marks are the caller's to draw again), and its frame.
+/** @param {Layout} next */
+function layOut(next) {
+  if (next.columns === layout.columns && next.row === layout.row) return;
+  layout = next;
   const size = ringOrder.length;
   ringOrder.forEach((name, i) => {
-    places.get(name)?.replaceChildren(...fruitPlace(name, i, size).childNodes);
+    const fresh = fruitPlace(name, i, size);
+    const place = places.get(name);
+    place?.setAttribute('class', fresh.getAttribute('class') ?? '');
+    place?.replaceChildren(...fresh.childNodes);
   });
-  const bottom = placeOf(Math.ceil(size / 2) - 1, size).y;
-  drawing().setAttribute('viewBox', `0 0 ${drawingWidth} ${bottom + 64}`);
-  drawing().querySelectorAll('.direction')[1].setAttribute('d',
-    `M185,${bottom + 24} L175,${bottom + 30} L185,${bottom + 36}`);
+  frame();
+}
+
+// Sizes the drawing to the layout in force, as tall and as wide as its fruits need, with its
+// arrows on its turns and its lap counter under them.
+function frame() {
+  const size = ringOrder.length;
+  const bottom = placeOf(Math.ceil(size / layout.columns) - 1, size).y;
+  const width = widthNow();
+  drawing().setAttribute('viewBox', `0 0 ${width} ${bottom + margins[layout.columns].bottom}`);
+  // The arrows stand on the curve over the top and on the first turn at the bottom.
+  const [over, under] = drawing().querySelectorAll('.direction');
+  const first = placeOf(0, size).x;
+  const overX = layout.columns === 2 ? 180 : (first + placeOf(size - 1, size).x) / 2;
+  const overY = layout.top - (layout.columns === 2 ? 30 : 48);
+  const underX = (first + placeOf(Math.ceil(size / layout.columns), size).x) / 2;
+  over.setAttribute('d',
+    `M${overX - 5},${overY - 6} L${overX + 5},${overY} L${overX - 5},${overY + 6}`);
+  under.setAttribute('d',
+    `M${underX + 5},${bottom + 24} L${underX - 5},${bottom + 30} L${underX + 5},${bottom + 36}`);
+  $('laps').setAttribute('x', String(width / 2));
   $('laps').setAttribute('y', String(bottom + 54));
 }
 
@@ -160,6 +239,9 @@ function layOut(rows) {
 /** @param {string[]} names */
 export function drawRing(names) {
   const fruits = $('ring-fruits');
+  layout = { columns: 2, row: drawnRowHeight, top: margins[2].top };
+  $('stage').classList.remove('tall');
+  drawing().style.removeProperty('--ring-height');
   places.clear();
   ringOrder.length = 0;
   fruits.replaceChildren();
@@ -167,6 +249,7 @@ export function drawRing(names) {
   names.forEach((name, i) => {
     places.set(name, fruits.appendChild(fruitPlace(name, i, names.length)));
   });
+  if (names.length > 0) frame();
   $('track').setAttribute('d', trackThrough(names));
   $('laps').textContent = '';
   $('ring-fruits').classList.remove('picking');
@@ -175,19 +258,53 @@ export function drawRing(names) {
 }
 
 /**
- * The ring's rows for picks by touch (`tall`: each fruit's row a target 44 CSS pixels high) or
- * as drawn.
- * @param {boolean} tall
+ * The layout in `columns` whose rows take the most of `room` CSS pixels of height in `wide`
+ * pixels of width, each row a target of 24 to 44 pixels, with its height in pixels (over
+ * `room` where even the least rows do not fit); null if the names would not fit the width.
+ * @param {2 | 4} columns
+ * @param {number} wide
+ * @param {number} room
+ * @returns {{ layout: Layout, height: number } | null}
  */
-function layOutFor(tall) {
-  $('stage').classList.toggle('tall', tall);
-  if (!tall) {
-    layOut(drawnRowHeight);
+function fitted(columns, wide, room) {
+  const gaps = Math.ceil(ringOrder.length / columns) - 1;
+  const { top, bottom } = margins[columns];
+  // Two columns take the width that the page gives the drawing; four the least that fits.
+  const widest = Math.min(1, wide / foldedWidth);
+  const scale = columns === 2 ? Math.min(wide, widestDrawn) / drawingWidth :
+    Math.max(leastScale, Math.min(widest, room / (top + bottom + gaps * drawnRowHeight)));
+  if (columns === 4 && scale > widest) return null;
+  const least = Math.max(drawnRowHeight, leastTarget / scale);
+  const row = Math.min(mostTarget / scale, Math.max(least, (room / scale - top - bottom) / gaps));
+  return { layout: { columns, row, top }, height: scale * (top + bottom + gaps * row) };
+}
+
+/**
+ * Lays the ring out for picks by a finger in `room`: in two columns if they fit, else folded
+ * into four, each row as tall a target as fits, leaving the spare pixels free if it can; with
+ * no room, as drawn.
+ * @param {Room | null} room
+ */
+function layOutFor(room) {
+  $('stage').classList.toggle('tall', room !== null);
+  if (room === null) {
+    layOut({ columns: 2, row: drawnRowHeight, top: margins[2].top });
+    drawing().style.removeProperty('--ring-height');
     return;
   }
-  const wide = drawing().getBoundingClientRect().width;
-  layOut(tall ? Math.max(drawnRowHeight, Math.ceil((44 * drawingWidth) / wide)) :
-    drawnRowHeight);
+  const wide = $('stage').clientWidth;
+  /** @type {(columns: 2 | 4, height: number) => ReturnType<typeof fitted>} */
+  const fits = (columns, height) => {
+    const fit = fitted(columns, wide, height);
+    return fit !== null && fit.height <= height + 0.5 ? fit : null;
+  };
+  const ample = room.height - room.spare;
+  // Where neither fits, two columns of the least targets, and the page scrolls.
+  const fit = fits(2, ample) ?? fits(4, ample) ?? fits(2, room.height) ??
+    fits(4, room.height) ?? fitted(2, wide, 0);
+  if (fit === null) return;
+  layOut(fit.layout);
+  drawing().style.setProperty('--ring-height', `${fit.height}px`);
 }
 
 /**
@@ -201,6 +318,19 @@ function setText(place, selector, text) {
   if (found !== null && found.textContent !== text) found.textContent = text;
 }
 
+/**
+ * The units that the name of `place`, starting at `x`, may take: to the drawing's edge, or,
+ * folded, to the marks of the next column on its right.
+ * @param {Element} place
+ * @param {number} x
+ */
+function nameRoom(place, x) {
+  if (!place.classList.contains('right')) return x - 2;
+  const dot = x - 17;
+  const inner = layout.columns === 4 && dot < foldedLeft + 3 * pitch;
+  return (inner ? dot + pitch - 30 : widthNow()) - x - 2;
+}
+
 // Keeps the name of `place` (with its turn and "last") inside the drawing, however wide the visitor's
 // text spacing sets it: a name too long for the room beside its dot is drawn narrower.
 /** @param {Element} place */
@@ -208,7 +338,7 @@ function fitName(place) {
   const label = /** @type {SVGTextElement} */ (place.querySelector('.name'));
   label.removeAttribute('textLength');
   const x = Number(label.getAttribute('x'));
-  const room = (place.classList.contains('right') ? drawingWidth - x : x) - 2;
+  const room = nameRoom(place, x);
   if (label.getComputedTextLength() > room) {
     label.setAttribute('textLength', String(room));
     label.setAttribute('lengthAdjust', 'spacingAndGlyphs');
@@ -285,7 +415,7 @@ function showLaps(laps) {
   if (counter.textContent === said) return;
   counter.textContent = said;
   counter.removeAttribute('textLength');
-  const room = drawingWidth - 8;
+  const room = widthNow() - 8;
   if (said !== '' && counter.getComputedTextLength() > room) {
     counter.setAttribute('textLength', String(room));
     counter.setAttribute('lengthAdjust', 'spacingAndGlyphs');
@@ -296,7 +426,7 @@ function showLaps(laps) {
 // the lap counter, and the drawing's role and name.
 /** @param {RingMarks} marks */
 export function render(marks) {
-  layOutFor(marks.picking?.tall ?? false);
+  layOutFor(marks.picking?.room ?? null);
   const numbers = new Map(marks.counted.map(({ name, number }) => [name, number]));
   for (const [name, place] of places) {
     markFruit(name, place, marks, numbers);

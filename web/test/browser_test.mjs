@@ -636,6 +636,68 @@ const firstLineOnScreen = (page, selector) => page.$eval(selector, (element) => 
   return first !== undefined && first.top >= 0 && first.bottom <= window.innerHeight;
 });
 
+// What keeps a learner's picks from being seen and made on the screen at once: each fruit's
+// target off the screen, under 24x24 CSS pixels, overlapping another or covered where it is
+// tapped, and the feedback's first two lines off the screen.
+const pickingOffScreen = (page) => page.evaluate(() => {
+  const found = [];
+  const onScreen = (box) => box.top >= -0.5 && box.left >= -0.5 &&
+    box.bottom <= window.innerHeight + 0.5 && box.right <= window.innerWidth + 0.5;
+  const places = [...document.querySelectorAll('#ring-fruits .fruit')];
+  const boxes = places.map((place) => place.querySelector('.hit').getBoundingClientRect());
+  places.forEach((place, i) => {
+    const { name } = place.dataset;
+    const box = boxes[i];
+    if (!onScreen(box)) found.push(`${name} off the screen`);
+    if (box.width < 23.95 || box.height < 23.95) {
+      found.push(`${name} ${box.width.toFixed(1)}x${box.height.toFixed(1)}`);
+    }
+    const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    if (seen?.closest('.fruit') !== place) found.push(`${name} covered`);
+    boxes.slice(i + 1).forEach((other, j) => {
+      if (Math.min(box.right, other.right) - Math.max(box.left, other.left) > 0.5 &&
+          Math.min(box.bottom, other.bottom) - Math.max(box.top, other.top) > 0.5) {
+        found.push(`${name} overlaps ${places[i + 1 + j].dataset.name}`);
+      }
+    });
+  });
+  const range = document.createRange();
+  range.selectNodeContents(document.getElementById('feedback'));
+  const lines = [...range.getClientRects()];
+  if (lines.length === 0) found.push('no feedback');
+  if (!lines.slice(0, 2).every(onScreen)) found.push('the feedback off the screen');
+  return found;
+});
+
+// The ring's names that a reader would stumble on: drawn over another fruit's dot, or squeezed
+// to less than three quarters of their own width to fit their room.
+const namesCrowded = (page) => page.evaluate(() => {
+  const found = [];
+  const places = [...document.querySelectorAll('#ring-fruits .fruit')];
+  const dots = places.map((place) => [place.dataset.name,
+                                      place.querySelector('.body').getBoundingClientRect()]);
+  for (const place of places) {
+    const label = place.querySelector('.name');
+    const squeezed = label.getAttribute('textLength');
+    if (squeezed !== null) {
+      label.removeAttribute('textLength');
+      const natural = label.getComputedTextLength();
+      label.setAttribute('textLength', squeezed);
+      if (Number(squeezed) < 0.75 * natural) {
+        found.push(`${place.dataset.name} squeezed ${(Number(squeezed) / natural).toFixed(2)}`);
+      }
+    }
+    const box = label.getBoundingClientRect();
+    for (const [other, dot] of dots) {
+      if (other !== place.dataset.name && box.left < dot.right && dot.left < box.right &&
+          box.top < dot.bottom && dot.top < box.bottom) {
+        found.push(`${place.dataset.name} over ${other}`);
+      }
+    }
+  }
+  return found;
+});
+
 // Whether the last line of the conversation that holds `text` stands wholly on the screen.
 const lineOnScreen = (page, text) => page.evaluate((wanted) => {
   const log = document.getElementById('log');
@@ -2078,11 +2140,14 @@ const checks = {
                        ['3 (this run)']);
     },
   },
-  // Under forced colours, and in the dark scheme at 200 % zoom (a 1280x800 window): every text
-  // of the page and the drawing at 4.5:1 mid-exercise, the found, shown and wrong marks told
-  // apart by their lines, not colour alone, and axe clean there.
+  // Under forced colours (also on a phone turned, the ring folded), and in the dark scheme at
+  // 200 % zoom (a 1280x800 window): every text of the page and the drawing at 4.5:1
+  // mid-exercise, the found, shown and wrong marks told apart by their lines, not colour
+  // alone, and axe clean there.
   ...Object.fromEntries([
     ['forced_colours', undefined, [{ name: 'forced-colors', value: 'active' }]],
+    ['forced_colours_phone_landscape', { ...phone, width: 740, height: 360 },
+     [{ name: 'forced-colors', value: 'active' }]],
     ['dark_zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 },
      [{ name: 'prefers-color-scheme', value: 'dark' }]],
   ].map(([name, viewport, features]) => [`exercise_${name}`, {
@@ -2110,56 +2175,52 @@ const checks = {
       await checkAccessibilityRules(t.page);
     },
   }])),
-  // On a phone at 360x740: the ring and the feedback on screen together, each fruit's target
-  // 44 CSS pixels square at least and its own from its top edge to its bottom edge, and axe
-  // clean mid-exercise and at its end, as on a desktop.
-  // A phone turned from landscape mid-exercise gets the same. Where the grown ring is taller
-  // than the screen (320x640, a phone held in landscape), the fruit just picked and the
-  // feedback's first line are seen together.
+  // On phones, held upright or turned (and turned mid-exercise): the whole ring, every fruit's
+  // target, and the feedback's first two lines on the screen together, at the start and after
+  // a right and a wrong pick, each target at least 24x24 CSS pixels and no two overlapping, the
+  // drawing's text no smaller and its names clear of other dots, to the end; axe clean
+  // mid-exercise and at its end, as on a desktop.
   ...Object.fromEntries([
     ['desktop', undefined], ['phone', phone],
+    ['phone_320', { ...phone, width: 320, height: 640 }],
+    ['phone_landscape', { ...phone, width: 740, height: 360 }],
+    ['phone_landscape_640', { ...phone, width: 640, height: 320 }],
     ['phone_turned', { ...phone, width: 740, height: 360 }, phone],
-    ['phone_320', { ...phone, width: 320, height: 640 }, undefined, true],
-    ['phone_landscape', { ...phone, width: 740, height: 360 }, undefined, true],
-  ].map(([name, viewport, turned, taller = false]) => [
+    ['phone_turned_landscape', phone, { ...phone, width: 740, height: 360 }],
+  ].map(([name, viewport, turned]) => [
     `exercise_${name}`, {
       viewport,
       run: async (t) => {
         await reduceMotion(t.page);
+        // Where the page stands since the picking started (or the phone turned): it does not
+        // move as the learner picks.
+        let at = null;
+        const fits = async (when) => {
+          if (!viewport) return;
+          const y = await t.page.evaluate(() => window.scrollY);
+          assert.equal(y, at ?? y, `the page scrolled ${when}`);
+          at = y;
+          assert.deepEqual(await pickingOffScreen(t.page), [], when);
+          assert.deepEqual(await namesCrowded(t.page), [], when);
+          await checkLabels(t.page);
+          await checkFits(t.page);
+        };
         await openExercise(t.page, 'apple', '3');
+        await fits('at the start');
         await pickByClick(t.page, 'ORANGE');
+        await fits('after a right pick');
         if (turned) {
           await t.page.setViewport(turned);
           await t.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-          await t.page.$eval('#ring-drawing', (ring) => ring.scrollIntoView());
+          at = null;
+          await fits('turned');
         }
         await pickByClick(t.page, 'PEAR');
-        if (viewport && taller) {
-          assert.ok(await firstLineOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
-          assert.ok(await t.page.$eval('#ring-fruits .fruit[data-name="PEAR"] .hit', (hit) => {
-            const box = hit.getBoundingClientRect();
-            const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
-            return hit.closest('.fruit').contains(seen);
-          }), 'the fruit picked is not seen');
-        } else if (viewport) {
-          assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), 'the ring is off the screen');
-          assert.ok(await wholeOnScreen(t.page, '#feedback'), 'the feedback is off the screen');
-        }
-        if (viewport) {
-          const small = await t.page.$$eval('#ring-fruits .fruit', (places, tall) => places
-            .filter((place) => {
-              const box = place.querySelector('.hit').getBoundingClientRect();
-              const x = box.left + box.width / 2;
-              const own = tall || [box.top + 1, box.bottom - 1].every((y) =>
-                document.elementFromPoint(x, y)?.closest('.fruit') === place);
-              return box.width < 44 || box.height < 44 || !own;
-            }).map((place) => place.dataset.name), taller);
-          assert.deepEqual(small, [], 'targets under 44x44 CSS pixels');
-          await checkFits(t.page);
-        }
+        await fits('after a wrong pick');
         await checkAccessibilityRules(t.page);
         const { added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
         for (const fruit of added.slice(2)) await pickByClick(t.page, fruit);
+        if (viewport) assert.deepEqual(await namesCrowded(t.page), [], 'at the end');
         await checkAccessibilityRules(t.page);
       },
     }])),
@@ -2374,10 +2435,11 @@ const checks = {
       assert.match(await t.page.$eval('#rule-work caption', (c) => c.textContent), /counting 3:/);
     },
   },
-  // A phone, and a laptop at 200 % zoom: the ring and the row being worked on screen together,
-  // low in the column too.
+  // A phone, a laptop and a laptop at 200 % zoom: the ring and the row being worked on screen
+  // together at every row as the column is worked upwards, the ring's text no smaller.
   ...Object.fromEntries([
-    ['phone', phone], ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 }],
+    ['phone', phone], ['desktop_1280', { width: 1280, height: 800 }],
+    ['zoom_200', { width: 640, height: 400, deviceScaleFactor: 2 }],
   ].map(([name, viewport]) => [`rule_${name}`, {
     viewport,
     query: '#apple/3/rule',
@@ -2385,12 +2447,11 @@ const checks = {
       await t.page.waitForFunction(() => !document.getElementById('rule').hidden);
       const { listed, added } = ringOf(linuxRun(t.linuxFolder, 'apple_3'));
       for (const [i, place] of placesOf(listed, added).entries()) {
-        if (i % 8 === 0) {
-          assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), `row ${i + 1}: the ring`);
-          assert.ok(await wholeOnScreen(t.page, `#rule-place-${i + 1}`), `row ${i + 1}: the field`);
-        }
+        assert.ok(await wholeOnScreen(t.page, '#ring-drawing'), `row ${i + 1}: the ring`);
+        assert.ok(await wholeOnScreen(t.page, `#rule-place-${i + 1}`), `row ${i + 1}: the field`);
         await t.page.keyboard.type(String(place));
       }
+      await checkLabels(t.page);
       await checkFits(t.page);
     },
   }])),
