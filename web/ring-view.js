@@ -240,7 +240,7 @@ function frame() {
 export function drawRing(names) {
   const fruits = $('ring-fruits');
   layout = { columns: 2, row: drawnRowHeight, top: margins[2].top };
-  $('stage').classList.remove('tall');
+  $('stage').classList.remove('tall', 'taller');
   drawing().style.removeProperty('--ring-height');
   places.clear();
   ringOrder.length = 0;
@@ -281,13 +281,14 @@ function fitted(columns, wide, room) {
 
 /**
  * Lays the ring out for picks by a finger in `room`: in two columns if they fit, else folded
- * into four, each row as tall a target as fits, leaving the spare pixels free if it can; with
- * no room, as drawn.
+ * into four, each row as tall a target as fits, leaving the spare pixels free if it can, and
+ * marked taller than the screen where neither fits; with no room, as drawn.
  * @param {Room | null} room
  */
 function layOutFor(room) {
   $('stage').classList.toggle('tall', room !== null);
   if (room === null) {
+    $('stage').classList.remove('taller');
     layOut({ columns: 2, row: drawnRowHeight, top: margins[2].top });
     drawing().style.removeProperty('--ring-height');
     return;
@@ -305,6 +306,8 @@ function layOutFor(room) {
   if (fit === null) return;
   layOut(fit.layout);
   drawing().style.setProperty('--ring-height', `${fit.height}px`);
+  // Taller than the screen, the ring scrolls under the feedback, which stays at the foot.
+  $('stage').classList.toggle('taller', fit.height > room.height + 0.5);
 }
 
 /**

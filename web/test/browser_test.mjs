@@ -2179,28 +2179,33 @@ const checks = {
   // target, and the feedback's first two lines on the screen together, at the start and after
   // a right and a wrong pick, each target at least 24x24 CSS pixels and no two overlapping, the
   // drawing's text no smaller and its names clear of other dots, to the end; axe clean
-  // mid-exercise and at its end, as on a desktop.
+  // mid-exercise and at its end, as on a desktop. Where even the least rows are taller than
+  // the screen (`taller`, a small phone turned), the ring scrolls and the feedback's first two
+  // lines stay on the screen.
   ...Object.fromEntries([
     ['desktop', undefined], ['phone', phone],
     ['phone_320', { ...phone, width: 320, height: 640 }],
     ['phone_landscape', { ...phone, width: 740, height: 360 }],
     ['phone_landscape_640', { ...phone, width: 640, height: 320 }],
+    ['phone_landscape_568', { ...phone, width: 568, height: 320 }, undefined, true],
     ['phone_turned', { ...phone, width: 740, height: 360 }, phone],
     ['phone_turned_landscape', phone, { ...phone, width: 740, height: 360 }],
-  ].map(([name, viewport, turned]) => [
+  ].map(([name, viewport, turned, taller = false]) => [
     `exercise_${name}`, {
       viewport,
       run: async (t) => {
         await reduceMotion(t.page);
         // Where the page stands since the picking started (or the phone turned): it does not
-        // move as the learner picks.
+        // move as the learner picks, unless the ring is taller than the screen.
         let at = null;
         const fits = async (when) => {
           if (!viewport) return;
           const y = await t.page.evaluate(() => window.scrollY);
-          assert.equal(y, at ?? y, `the page scrolled ${when}`);
+          if (!taller) assert.equal(y, at ?? y, `the page scrolled ${when}`);
           at = y;
-          assert.deepEqual(await pickingOffScreen(t.page), [], when);
+          const found = await pickingOffScreen(t.page);
+          assert.deepEqual(taller ? found.filter((what) => !/^[A-Z]+ (off the screen|covered)$/
+            .test(what)) : found, [], when);
           assert.deepEqual(await namesCrowded(t.page), [], when);
           await checkLabels(t.page);
           await checkFits(t.page);
