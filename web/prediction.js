@@ -22,7 +22,9 @@ import { judgeCell, rowWith, shownCell } from './rule.js';
 /**
  * The column's state: the run's working once it answers, the sentence of a run that gave
  * none, the text last typed in each cell, the text last told wrong in each, the cells taken
- * (right or shown), and whether the wait has been said or the column closed.
+ * (right or shown), the cells left as typed (Enter, or leaving the cell) while the run had not
+ * answered, whose wrong verdict is told when it does, and whether the wait has been said or
+ * the column closed.
  * @typedef {object} Column
  * @property {number} count
  * @property {ColumnHooks} hooks
@@ -31,6 +33,7 @@ import { judgeCell, rowWith, shownCell } from './rule.js';
  * @property {Map<number, string>} typed
  * @property {Map<number, string>} told
  * @property {Set<number>} taken
+ * @property {Set<number>} asked
  * @property {boolean} waited
  * @property {boolean} closed
  */
@@ -70,8 +73,9 @@ function judge(column, left, tell) {
 
 /**
  * Takes the run's end: its working, against which the cells typed so far are judged and
- * their verdicts said together, from one fruit left up; or the sentence of a run that gave
- * none. An end that the owner caused, or a closed column, says nothing.
+ * their verdicts said together, from one fruit left up (a wrong one only if it was left as
+ * typed, not one still being typed); or the sentence of a run that gave none. An end that the
+ * owner caused, or a closed column, says nothing.
  * @param {Column} column
  * @param {BackgroundEnd} end
  */
@@ -86,7 +90,8 @@ function answer(column, { kind, working }) {
   }
   column.working = working;
   const lefts = [...column.typed.keys()].sort((a, b) => a - b);
-  const sentences = lefts.map((left) => judge(column, left, true)).filter((s) => s !== null);
+  const sentences = lefts.map((left) => judge(column, left, column.asked.has(left)))
+    .filter((s) => s !== null);
   if (sentences.length > 0) column.hooks.say(`${ran} has answered. ${sentences.join(' ')}`);
   else if (column.waited) column.hooks.say(`${ran} has answered: type each place to check it.`);
 }
@@ -119,7 +124,7 @@ function sayWhyUnjudged(column, again) {
 export function checkColumn(count, done, hooks) {
   /** @type {Column} */
   const column = { count, hooks, working: null, failed: null, typed: new Map(), told: new Map(),
-    taken: new Set(), waited: false, closed: false };
+    taken: new Set(), asked: new Set(), waited: false, closed: false };
   return {
     type: (/** @type {number} */ left, /** @type {string} */ text, /** @type {boolean} */ tell) =>
       typeCell(column, left, text, tell),
@@ -144,6 +149,8 @@ function typeCell(column, left, text, tell) {
   if (column.closed || column.taken.has(left)) return null;
   column.typed.set(left, text);
   if (column.working === null) {
+    if (tell) column.asked.add(left);
+    else column.asked.delete(left);
     if (text.trim() !== '') sayWhyUnjudged(column, false);
     return null;
   }

@@ -103,6 +103,27 @@ test('cells typed before the run answers are judged when it does', async () => {
   assert.deepEqual(said.slice(3), [verdict(4, '1')]);
 });
 
+// A cell still being typed when the run answers (neither Enter nor left since its last input)
+// is taken if right, but a wrong one is told only once it is left, as after the answer.
+test('a cell still being typed when the run answers is told wrong only once left', async () => {
+  const run = deferred();
+  const { column, said, marks } = recorded(7, run.promise);
+  column.type(2, '1', false);
+  column.type(4, '2', false);
+  column.type(3, '0', true);
+  column.type(3, '1', false);
+  const end = storedEnd('apple_7');
+  run.resolve(end);
+  await column.answered;
+  const verdict = (left, text) => judgeCell(rowWith(end.working, left), text).sentence;
+  assert.deepEqual(said.slice(1),
+                   [`The program's run counting 7 has answered. ${verdict(2, '1')}`]);
+  assert.deepEqual(marks, [[2, 'right', '1']]);
+  assert.equal(column.type(4, '2', true), 'wrong');
+  assert.deepEqual(said.slice(2), [verdict(4, '2')]);
+  assert.deepEqual(marks.slice(1), [[4, 'wrong', '2']]);
+});
+
 // The wait said for a cell since emptied: the answer has nothing to judge, and says that the
 // run has answered, so that the region no longer says it waits.
 test('a run that answers with every cell empty says that it has answered', async () => {
