@@ -261,13 +261,12 @@ export function wire(theApp) {
   });
   $('guess-skip').addEventListener('click', () => begin(null));
   wireRing();
+  wireResize();
   wireButtons();
   wireForms();
 }
 
-// The ring's keys and clicks while a learner picks; a phone turned lays the ring out anew for
-// the screen's new shape, the wrong pick's cross kept, and brings it back to the screen's top
-// if it no longer stands wholly on the screen.
+// The ring's keys and clicks while a learner picks.
 function wireRing() {
   $('ring-fruits').addEventListener('keydown', (event) => {
     const place = /** @type {Element} */ (event.target).closest('.fruit');
@@ -294,11 +293,22 @@ function wireRing() {
     open.focused = place.dataset.name;
     picked(place.dataset.name);
   });
+}
+
+// A screen resized while a finger picks lays the ring out anew for its new shape, the wrong
+// pick's cross kept. A phone turned (a new width) also brings the ring back to the screen's
+// top if it no longer stands wholly on the screen; a new height alone, as when a phone's
+// address bar hides while the learner scrolls to read, leaves the page where it is.
+function wireResize() {
+  let width = window.innerWidth;
   window.addEventListener('resize', () => {
+    const turned = window.innerWidth !== width;
+    width = window.innerWidth;
     if (open === null || !open.tall || done(open.exercise)) return;
     draw();
     const box = $('ring-drawing').getBoundingClientRect();
-    if (box.top < 0 || box.bottom > window.innerHeight) $('ring-drawing').scrollIntoView();
+    const cut = box.top < 0 || box.bottom > window.innerHeight;
+    if (turned && cut) $('ring-drawing').scrollIntoView();
   });
 }
 

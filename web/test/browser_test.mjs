@@ -2229,6 +2229,23 @@ const checks = {
         await checkAccessibilityRules(t.page);
       },
     }])),
+  // A phone's address bar hiding as the learner scrolls down to read the feedback (the screen
+  // 56 pixels taller, its width the same) lays the ring out anew but leaves the page where the
+  // learner scrolled it, not back at the ring's top as a phone turned is.
+  exercise_phone_address_bar: {
+    viewport: phone,
+    run: async (t) => {
+      await reduceMotion(t.page);
+      await openExercise(t.page, 'apple', '3');
+      await pickByClick(t.page, 'ORANGE');
+      await t.page.evaluate(() => window.scrollBy(0, 150));
+      const scrolled = await t.page.evaluate(() => window.scrollY);
+      await t.page.setViewport({ ...phone, height: phone.height + 56 });
+      await t.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      assert.ok(await t.page.evaluate(() => window.scrollY) >= scrolled, 'the page scrolled back');
+      assert.deepEqual(await namesCrowded(t.page), []);
+    },
+  },
   // No leak: 20 exercises in a row, each with a few picks, a wrong one, Show me and back to
   // the replay, leave the page's node count where it was and its heap within a little of it.
   exercise_no_leak: {
