@@ -1,36 +1,88 @@
 // Joins a web program's script, as emscripten links and esbuild minifies it, with its
 // WebAssembly, into the one script that the page loads: a page opened from a file may load
 // scripts but not fetch. The WebAssembly is a string of one character per byte, decoded once
-// when the script runs and handed to every instance that the page creates. Bytes below 0x80
-// stand as they are, but for the quote, the backslash, the line ends and NUL; the others are
-// written \xNN, so that the script is ASCII and reads the same in any encoding a server names.
-// With gzip that is about a fifth shorter than base64, emscripten's own way to embed it.
+// when the script runs and handed to every instance that the page creates. Each byte is first
+// shifted by a constant (mod 256), which moves NUL, the commonest byte, off the characters
+// that need an escape; a shifted byte below 0x80 then stands as it is, but for the quote, the
+// backslash, the line ends and NUL, and one of 0x80 or above is a marker character followed by
+// the byte less 0x80, so that the script is ASCII and reads the same in any encoding a server
+// names. The shift and the marker are chosen from the bytes, as the pair whose script is the
+// shortest with gzip, so the same program always gives the same script.
 // Usage: node embed-program.mjs SCRIPT WASM OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 
-const [script, wasm, output] = process.argv.slice(2);
-
-// The escapes of the bytes below 0x80 that cannot stand in a string in double quotes.
+// The escapes of the characters below 0x80 that cannot stand in a string in double quotes.
 const escapes = new Map([[0x22, '\\"'], [0x5c, '\\\\'], [0x0a, '\\n'], [0x0d, '\\r']]);
 
-// `bytes` as the text between the quotes of a JavaScript string, one character per byte.
-function quoted(bytes) {
+// `codes` (character codes below 0x100) as the text between the quotes of a JavaScript string.
+function quoted(codes) {
   let text = '';
-  bytes.forEach((byte, at) => {
-    const digitNext = bytes[at + 1] >= 0x30 && bytes[at + 1] <= 0x39;
-    if (escapes.has(byte)) text += escapes.get(byte);
-    else if (byte === 0) text += digitNext ? '\\x00' : '\\0';
-    else if (byte < 0x80) text += String.fromCharCode(byte);
-    else text += `\\x${byte.toString(16)}`;
+  codes.forEach((code, at) => {
+    const digitNext = codes[at + 1] >= 0x30 && codes[at + 1] <= 0x39;
+    if (escapes.has(code)) text += escapes.get(code);
+    else if (code === 0) text += digitNext ? '\\x00' : '\\0';
+    else if (code < 0x80) text += String.fromCharCode(code);
+    else text += `\\x${code.toString(16)}`;
   });
   return text;
 }
 
-// The factory that emscripten's script defines, wrapped so that each instance gets the bytes;
-// a plain loop decodes them, four times as fast as Uint8Array.from with a mapping function.
-const handOver = 'create_saladorium=((create,text)=>{' +
-  'const wasmBinary=new Uint8Array(text.length);' +
-  'for(let i=0;i<text.length;++i)wasmBinary[i]=text.charCodeAt(i);' +
-  'return(hooks)=>create(Object.assign(hooks,{wasmBinary}))})' +
-  `(create_saladorium,"${quoted(readFileSync(wasm))}");\n`;
-writeFileSync(output, readFileSync(script, 'latin1') + handOver, 'latin1');
+// The character codes that stand for `bytes` shifted by `shift`, with `marker` before each
+// shifted byte of 0x80 or above (as that byte less 0x80). A shifted byte equal to the marker
+// is the marker and the marker plus 0x80, which the decoding adds up to the marker mod 256.
+function encoded(bytes, shift, marker) {
+  const codes = [];
+  for (const byte of bytes) {
+    const shifted = (byte + shift) & 0xff;
+    if (shifted >= 0x80) codes.push(marker, shifted - 0x80);
+    else if (shifted === marker) codes.push(marker, marker + 0x80);
+    else codes.push(shifted);
+  }
+  return codes;
+}
+
+// The script that defines the factory emscripten's script defines, wrapped so that each
+// instance gets the bytes; a plain loop decodes them, reversing `encoded`, four times as fast
+// as Uint8Array.from with a mapping function (the array keeps each value mod 256).
+function joined(script, bytes, shift, marker) {
+  const size = bytes.length;
+  return script + 'create_saladorium=((create,text)=>{' +
+    `const wasmBinary=new Uint8Array(${size});` +
+    `for(let i=0,n=0,c;n<${size};++n)c=text.charCodeAt(i++),` +
+    `wasmBinary[n]=(c===${marker}?text.charCodeAt(i++)+128:c)-${shift};` +
+    'return(hooks)=>create(Object.assign(hooks,{wasmBinary}))})' +
+    `(create_saladorium,"${quoted(encoded(bytes, shift, marker))}");\n`;
+}
+
+// The markers that cost least for `bytes` shifted by `shift`: the characters below 0x80 that
+// need no escape and occur least often among the shifted bytes, none at all where one is free.
+function rarestMarkers(bytes, shift) {
+  const counts = new Array(0x80).fill(0);
+  for (const byte of bytes) {
+    const shifted = (byte + shift) & 0xff;
+    if (shifted < 0x80) counts[shifted] += 1;
+  }
+  const candidates = counts.map((count, code) => ({ code, count }))
+    .filter(({ code }) => code !== 0 && !escapes.has(code));
+  const least = Math.min(...candidates.map(({ count }) => count));
+  return candidates.filter(({ count }) => count === least).map(({ code }) => code);
+}
+
+// The joined script of `script` and `bytes` that is the shortest with gzip -9: every shift is
+// tried with its first rarest marker, then the best shift with each of its rarest markers. For
+// the site's program, trying every pair finds none shorter, at a dozen times the time.
+function shortest(script, bytes) {
+  let best = { size: Infinity, text: '', shift: 0 };
+  const keepShorter = (shift, marker) => {
+    const text = joined(script, bytes, shift, marker);
+    const size = gzipSync(Buffer.from(text, 'latin1'), { level: 9 }).length;
+    if (size < best.size) best = { size, text, shift };
+  };
+  for (let shift = 0; shift < 0x100; ++shift) keepShorter(shift, rarestMarkers(bytes, shift)[0]);
+  for (const marker of rarestMarkers(bytes, best.shift)) keepShorter(best.shift, marker);
+  return best.text;
+}
+
+const [script, wasm, output] = process.argv.slice(2);
+writeFileSync(output, shortest(readFileSync(script, 'latin1'), readFileSync(wasm)), 'latin1');

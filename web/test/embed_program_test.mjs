@@ -40,6 +40,8 @@ test('every byte reaches the instance as it was, and the script is ASCII', () =>
     // A NUL before a digit is not an octal escape: 0, then the digit.
     { name: 'NUL before each digit', bytes: [0, 0x30, 0, 0x37, 0, 0x39, 0] },
     { name: 'quotes, backslashes and line ends', bytes: [0x22, 0x5c, 0x5c, 0x0a, 0x0d, 0x22] },
+    // Few byte values, so that every shift leaves a marker free: the WebAssembly's usual case.
+    { name: 'bytes at 0x80 and above beside NUL', bytes: [0x80, 0xff, 0, 0x31, 0xc0, 0x7f, 0x80] },
   ];
   for (const { name, bytes } of cases) {
     const { text, handed } = embedded(bytes);
