@@ -7,7 +7,7 @@
 // mode of the app: leaving it, by any transition, turns the ring back into a drawing.
 
 import { fold, unfold } from './conversation-view.js';
-import { $ } from './dom.js';
+import { $, made } from './dom.js';
 import {
   answerPlaces, done, fruitName, hintOf, lapsNow, pick, predict, roundsAsked, showMe,
   startExercise, summaryOf,
@@ -161,12 +161,8 @@ function readInWords(run) {
  */
 function askGuess(exercise) {
   const guesses = $('guess-fruit');
-  guesses.replaceChildren(...['', ...exercise.ring].map((name) => {
-    const option = document.createElement('option');
-    option.value = name;
-    option.textContent = name === '' ? '(no guess)' : name;
-    return option;
-  }));
+  guesses.replaceChildren(...['', ...exercise.ring].map((name) =>
+    made('option', { value: name }, name === '' ? '(no guess)' : name)));
   $('guess').hidden = false;
   $('ring').scrollIntoView({ block: 'start' });
   guesses.focus({ preventScroll: true });

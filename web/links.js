@@ -4,7 +4,7 @@
 // opens, and followed when the page opens or its address changes. Following one starts a run like any other, through the app.
 
 import { hashOf, linkOf } from './conversation.js';
-import { $ } from './dom.js';
+import { $, made } from './dom.js';
 
 /** @typedef {import('./app.js').App} App */
 
@@ -44,9 +44,7 @@ function showNote(note, told, answers) {
   for (const answer of answers) {
     const at = told.indexOf(`“${answer}”`, from);
     if (at < 0) continue;
-    const isolated = document.createElement('bdi');
-    isolated.textContent = answer;
-    parts.push(told.slice(from, at + 1), isolated);
+    parts.push(told.slice(from, at + 1), made('bdi', {}, answer));
     from = at + 1 + answer.length;
   }
   note.replaceChildren(...parts, told.slice(from));

@@ -5,7 +5,7 @@
 // app's step: it cancels what the last one scheduled, then stands on its step at once, though
 // its walk may still be drawn. The exercise draws its turns through stepMarks and walkTo too.
 
-import { $ } from './dom.js';
+import { $, made } from './dom.js';
 import { copyLink, linkStepsKnown } from './links.js';
 import { fullRingSentence, fruitsLeft } from './replay.js';
 import * as ring from './ring-view.js';
@@ -93,11 +93,8 @@ export function walkTo(replay, n, rest, dress = (marks) => marks) {
  * @param {number} n
  */
 export function showOrder(replay, n) {
-  $('order').replaceChildren(...(replay?.steps ?? []).slice(0, n).map((step, i) => {
-    const item = document.createElement('li');
-    item.textContent = `#${i + 1} ${step.chosen}${step.last ? ' (the last)' : ''}`;
-    return item;
-  }));
+  $('order').replaceChildren(...(replay?.steps ?? []).slice(0, n).map((step, i) =>
+    made('li', {}, `#${i + 1} ${step.chosen}${step.last ? ' (the last)' : ''}`)));
   $('order-empty').hidden = n > 0 || app.mode !== 'replay';
 }
 

@@ -7,7 +7,7 @@
 // working went wrong. Everything it opens closes when the mode is left.
 
 import { runInBackground } from './background-run.js';
-import { $ } from './dom.js';
+import { $, judgeAsTyped, made } from './dom.js';
 import { copyLink } from './links.js';
 import { checkColumn } from './prediction.js';
 import { fruitsLeft } from './replay.js';
@@ -124,20 +124,15 @@ function pickedCount(text) {
 }
 
 /**
- * A labelled field of Predict another's column.
+ * A labelled field of Predict another's column, with `attributes` besides its id.
  * @param {string} id
  * @param {string} label
+ * @param {Record<string, string | number>} [attributes]
  */
-function fieldOf(id, label) {
-  const line = document.createElement('p');
-  const name = document.createElement('label');
-  name.htmlFor = id;
-  name.textContent = label;
-  const field = document.createElement('input');
-  field.id = id;
-  field.name = id;
-  field.autocomplete = 'off';
-  line.append(name, ' ', field);
+function fieldOf(id, label, attributes = {}) {
+  const field = made('input', { id, name: id, autocomplete: 'off', ...attributes });
+  const line = made('p');
+  line.append(made('label', { for: id }, label), ' ', field);
   return { line, field };
 }
 
@@ -152,21 +147,15 @@ function fieldOf(id, label) {
 function columnOf(count, left, check) {
   const worked = { left: 1 };  // the cell being worked, the one Show me fills
   const fields = Array.from({ length: left }, (_, i) => {
-    const { line, field } = fieldOf(`predict-place-${i + 1}`, `Place with ${fruitsLeft(i + 1)}:`);
-    field.inputMode = 'numeric';
-    field.size = 4;
+    const { line, field } = fieldOf(`predict-place-${i + 1}`, `Place with ${fruitsLeft(i + 1)}:`,
+                                    { inputmode: 'numeric', size: 4 });
     wirePlace(field, i + 1, check, worked);
     return line;
   });
-  const show = document.createElement('button');
-  show.type = 'button';
-  show.id = 'predict-show';
-  show.textContent = 'Show me';
+  const show = made('button', { type: 'button', id: 'predict-show' }, 'Show me');
   show.addEventListener('click', () => moveOn(check.show(worked.left)));
   const last = fieldOf('predict-last', `Which fruit will be last, counting ${count}?`);
-  const compare = document.createElement('button');
-  compare.type = 'submit';
-  compare.textContent = 'Compare with the program\'s run';
+  const compare = made('button', { type: 'submit' }, 'Compare with the program\'s run');
   $('predict-work').replaceChildren(...fields, show, last.line, compare);
   $('predict-work').hidden = false;
 }
@@ -181,14 +170,7 @@ function columnOf(count, left, check) {
  * @param {{ left: number }} worked
  */
 function wirePlace(field, left, check, worked) {
-  const judge = (/** @type {boolean} */ tell) => check.type(left, field.value, tell);
-  field.addEventListener('input', () => judge(false));
-  field.addEventListener('change', () => judge(true));
-  field.addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter') return;
-    event.preventDefault();
-    judge(true);
-  });
+  judgeAsTyped(field, (tell) => check.type(left, field.value, tell));
   field.addEventListener('focus', () => {
     worked.left = left;
   });

@@ -7,6 +7,7 @@
 // view owns only what it builds inside the container that it is given, schedules nothing, and
 // tells its caller which row is chosen so that the ring can draw it (ruleMarks).
 
+import { judgeAsTyped, made } from './dom.js';
 import { fruitsLeft } from './replay.js';
 import { judgeCell, judgeLast, lastFruitOf, longCountNote, shownCell } from './rule.js';
 
@@ -29,21 +30,6 @@ import { judgeCell, judgeLast, lastFruitOf, longCountNote, shownCell } from './r
  * What the caller hears: a row chosen (its field focused), so that the ring shows it.
  * @typedef {{ onRow?: (row: Row) => void }} RuleHooks
  */
-
-/**
- * An element `tag` with `attributes` and, if given, `text`.
- * @template {keyof HTMLElementTagNameMap} K
- * @param {K} tag
- * @param {Record<string, string>} [attributes]
- * @param {string} [text]
- * @returns {HTMLElementTagNameMap[K]}
- */
-function made(tag, attributes = {}, text) {
-  const element = document.createElement(tag);
-  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
-  if (text !== undefined) element.textContent = text;
-  return element;
-}
 
 /**
  * What the ring draws for `row`: the fruits taken before its turn with their turns, the places
@@ -194,11 +180,7 @@ function wireCell(view, i, field) {
       say(view, verdict.sentence);
     }
   };
-  field.addEventListener('input', () => judge(false));
-  field.addEventListener('change', () => judge(true));
-  field.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') judge(true);
-  });
+  judgeAsTyped(field, judge);
   field.addEventListener('focus', () => view.hooks.onRow?.(view.working.rows[i]));
 }
 
@@ -259,9 +241,8 @@ function openLast(view, focus) {
   view.show.before(form);
   view.lastField = field;
   const judge = judgeName(view, field);
-  field.addEventListener('change', judge);
-  field.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') judge();
+  judgeAsTyped(field, (tell) => {
+    if (tell) judge();
   });
   if (focus) field.focus();
 }

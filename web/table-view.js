@@ -4,9 +4,9 @@
 // whose replay it extends: a new run stops it. Each row opens, on demand, the working of its
 // count (rule-page.js) from one more run of the program.
 
-import { runInBackground } from './background-run.js';
-import { createAnswers, createRingReader, hashOf } from './conversation.js';
-import { $ } from './dom.js';
+import { runInBackground, runOnAnswers } from './background-run.js';
+import { hashOf } from './conversation.js';
+import { $, made } from './dom.js';
 import { openWorking } from './rule-page.js';
 
 /** @typedef {import('./app.js').App} App */
@@ -29,16 +29,11 @@ let offered = null;
 function lastFruitOf(first, count) {
   /** @type {string | null} */
   let last = null;
-  const ring = createRingReader({
+  const run = runOnAnswers(runner, first, count, {
     fruit: () => {}, listed: () => {}, added: (name, isLast) => {
       if (isLast) last = name;
     },
   });
-  const answers = createAnswers(() => {});
-  answers.send(first, '\n');
-  answers.send(String(count), '\n');
-  answers.endInput();
-  const run = runner.run({ answers, onOutput: (text) => ring.take(text) });
   return { end: run.end, done: run.done.then((end) => ({ kind: end.kind, last })) };
 }
 
@@ -49,16 +44,11 @@ function lastFruitOf(first, count) {
  * @param {number} runCount
  */
 function rowOf(count, last, runCount) {
-  const row = document.createElement('tr');
-  const head = document.createElement('th');
-  head.scope = 'row';
-  head.textContent = count === runCount ? `${count} (this run)` : String(count);
-  const cell = document.createElement('td');
-  cell.textContent = last ?? '(none)';
-  const working = document.createElement('td');
+  const row = made('tr', count === runCount ? { class: 'this-run' } : {});
+  const working = made('td');
   if (last !== null) working.append(workingButton(count));
-  row.append(head, cell, working);
-  if (count === runCount) row.className = 'this-run';
+  row.append(made('th', { scope: 'row' }, count === runCount ? `${count} (this run)` : `${count}`),
+             made('td', {}, last ?? '(none)'), working);
   return row;
 }
 
@@ -68,9 +58,7 @@ function rowOf(count, last, runCount) {
  * @param {number} count
  */
 function workingButton(count) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.textContent = `The working for ${count}`;
+  const button = made('button', { type: 'button' }, `The working for ${count}`);
   button.addEventListener('click', async () => {
     const first = offered?.replay?.first;
     if (first == null) return;
