@@ -322,6 +322,20 @@ function setText(place, selector, text) {
 }
 
 /**
+ * Draws `text` `length` units wide, its glyphs narrowed to fit, or with null at its own width.
+ * @param {Element} text
+ * @param {number | null} length
+ */
+function narrowed(text, length) {
+  if (length === null) {
+    text.removeAttribute('textLength');
+    return;
+  }
+  text.setAttribute('textLength', String(length));
+  text.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+}
+
+/**
  * The units that the name of `place`, starting at `x`, may take: to the drawing's edge, or,
  * folded, to the marks of the next column on its right.
  * @param {Element} place
@@ -339,13 +353,9 @@ function nameRoom(place, x) {
 /** @param {Element} place */
 function fitName(place) {
   const label = /** @type {SVGTextElement} */ (place.querySelector('.name'));
-  label.removeAttribute('textLength');
-  const x = Number(label.getAttribute('x'));
-  const room = nameRoom(place, x);
-  if (label.getComputedTextLength() > room) {
-    label.setAttribute('textLength', String(room));
-    label.setAttribute('lengthAdjust', 'spacingAndGlyphs');
-  }
+  narrowed(label, null);
+  const room = nameRoom(place, Number(label.getAttribute('x')));
+  if (label.getComputedTextLength() > room) narrowed(label, room);
 }
 
 /**
@@ -365,16 +375,11 @@ function markFruit(name, place, marks, numbers) {
   place.classList.toggle('at', name === marks.at);
   place.classList.toggle('chosen', chosen);
   place.classList.toggle('last', chosen && marks.last);
-  const text = /** @type {Element} */ (place.querySelector('.turn'));
   setText(place, '.turn', number === undefined ? '' : String(number));
   // Three digits are drawn narrower, within the inner edge of the chosen fruit's thick ring
   // (18 units across), their height kept.
-  if (number !== undefined && number >= 100) {
-    text.setAttribute('textLength', '17');
-    text.setAttribute('lengthAdjust', 'spacingAndGlyphs');
-  } else {
-    text.removeAttribute('textLength');
-  }
+  narrowed(/** @type {Element} */ (place.querySelector('.turn')),
+           number !== undefined && number >= 100 ? 17 : null);
   const wrong = marks.picking?.wrong === name;
   setText(place, '.cross', wrong ? '✗' : '');
   const turnText = turn === undefined ? '' : `\u2009#${turn}`;
@@ -417,12 +422,9 @@ function showLaps(laps) {
   const counter = /** @type {SVGTextElement} */ (/** @type {unknown} */ ($('laps')));
   if (counter.textContent === said) return;
   counter.textContent = said;
-  counter.removeAttribute('textLength');
+  narrowed(counter, null);
   const room = widthNow() - 8;
-  if (said !== '' && counter.getComputedTextLength() > room) {
-    counter.setAttribute('textLength', String(room));
-    counter.setAttribute('lengthAdjust', 'spacingAndGlyphs');
-  }
+  if (said !== '' && counter.getComputedTextLength() > room) narrowed(counter, room);
 }
 
 // Renders `marks` whole: every fruit's marks, the track through the fruits still in the ring,
