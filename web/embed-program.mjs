@@ -5,9 +5,10 @@
 // shifted by a constant (mod 256), which moves NUL, the commonest byte, off the characters
 // that need an escape; a shifted byte below 0x80 then stands as it is, but for the quote, the
 // backslash, the line ends and NUL, and one of 0x80 or above is a marker character followed by
-// the byte less 0x80, so that the script is ASCII and reads the same in any encoding a server
-// names. The shift and the marker are chosen from the bytes, as the pair whose script is the
-// shortest with gzip, so the same program always gives the same script.
+// the byte with some of its bits flipped, which brings it below 0x80, so that the script is
+// ASCII and reads the same in any encoding a server names. The shift, the marker and the bits
+// are chosen from the bytes, as those whose script is the shortest with gzip, so the same
+// program always gives the same script.
 // Usage: node embed-program.mjs SCRIPT WASM OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -28,31 +29,31 @@ function quoted(codes) {
   return text;
 }
 
-// The character codes that stand for `bytes` shifted by `shift`, with `marker` before each
-// shifted byte of 0x80 or above (as that byte less 0x80). A shifted byte equal to the marker
-// is the marker and the marker plus 0x80, which the decoding adds up to the marker mod 256.
-function encoded(bytes, shift, marker) {
+// The character codes that stand for `bytes` shifted by `shift`: a shifted byte of 0x80 or
+// above, or one equal to `marker`, is the marker and the byte XOR `flip` (0x80 to 0xff), which
+// is below 0x80 for the first and, written as an escape, at or above it for the second.
+function encoded(bytes, shift, marker, flip) {
   const codes = [];
   for (const byte of bytes) {
     const shifted = (byte + shift) & 0xff;
-    if (shifted >= 0x80) codes.push(marker, shifted - 0x80);
-    else if (shifted === marker) codes.push(marker, marker + 0x80);
+    if (shifted >= 0x80 || shifted === marker) codes.push(marker, shifted ^ flip);
     else codes.push(shifted);
   }
   return codes;
 }
 
 // The script that defines the factory emscripten's script defines, wrapped so that each
-// instance gets the bytes; a plain loop decodes them, reversing `encoded`, four times as fast
-// as Uint8Array.from with a mapping function (the array keeps each value mod 256).
-function joined(script, bytes, shift, marker) {
+// instance gets the bytes, and written as minified as the script it joins; a plain loop decodes
+// them, reversing `encoded`, four times as fast as Uint8Array.from with a mapping function (the
+// array keeps each value mod 256).
+function joined(script, bytes, { shift, marker, flip }) {
   const size = bytes.length;
-  return script + 'create_saladorium=((create,text)=>{' +
+  return script + 'create_saladorium=((f,t)=>{' +
     `const wasmBinary=new Uint8Array(${size});` +
-    `for(let i=0,n=0,c;n<${size};++n)c=text.charCodeAt(i++),` +
-    `wasmBinary[n]=(c===${marker}?text.charCodeAt(i++)+128:c)-${shift};` +
-    'return(hooks)=>create(Object.assign(hooks,{wasmBinary}))})' +
-    `(create_saladorium,"${quoted(encoded(bytes, shift, marker))}");\n`;
+    `for(let i=0,n=0,c;n<${size};++n)c=t.charCodeAt(i++),` +
+    `wasmBinary[n]=(c==${marker}?t.charCodeAt(i++)^${flip}:c)-${shift};` +
+    'return h=>f(Object.assign(h,{wasmBinary}))})' +
+    `(create_saladorium,"${quoted(encoded(bytes, shift, marker, flip))}");\n`;
 }
 
 // The markers that cost least for `bytes` shifted by `shift`: the characters below 0x80 that
@@ -70,17 +71,21 @@ function rarestMarkers(bytes, shift) {
 }
 
 // The joined script of `script` and `bytes` that is the shortest with gzip -9: every shift is
-// tried with its first rarest marker, then the best shift with each of its rarest markers. For
-// the site's program, trying every pair finds none shorter, at a dozen times the time.
+// tried with its first rarest marker and the high bit alone flipped, then, for the best shift,
+// every flip, then each of its rarest markers. For the site's program, trying every shift
+// again with the flip found finds none shorter.
 function shortest(script, bytes) {
-  let best = { size: Infinity, text: '', shift: 0 };
-  const keepShorter = (shift, marker) => {
-    const text = joined(script, bytes, shift, marker);
+  let best = { size: Infinity, text: '', shift: 0, marker: 0, flip: 0x80 };
+  const keepShorter = (code) => {
+    const text = joined(script, bytes, code);
     const size = gzipSync(Buffer.from(text, 'latin1'), { level: 9 }).length;
-    if (size < best.size) best = { size, text, shift };
+    if (size < best.size) best = { ...code, size, text };
   };
-  for (let shift = 0; shift < 0x100; ++shift) keepShorter(shift, rarestMarkers(bytes, shift)[0]);
-  for (const marker of rarestMarkers(bytes, best.shift)) keepShorter(best.shift, marker);
+  for (let shift = 0; shift < 0x100; ++shift) {
+    keepShorter({ shift, marker: rarestMarkers(bytes, shift)[0], flip: 0x80 });
+  }
+  for (let flip = 0x81; flip < 0x100; ++flip) keepShorter({ ...best, flip });
+  for (const marker of rarestMarkers(bytes, best.shift)) keepShorter({ ...best, marker });
   return best.text;
 }
 
