@@ -7,8 +7,8 @@
 // backslash, the line ends and NUL, and one of 0x80 or above is a marker character followed by
 // the byte with some of its bits flipped, which brings it below 0x80, so that the script is
 // ASCII and reads the same in any encoding a server names. The shift, the marker and the bits
-// are chosen from the bytes, as those whose script is the shortest with gzip, so the same
-// program always gives the same script.
+// are chosen from the bytes, as those whose script is the shortest with zlib's gzip -9, so the
+// same program gives the same script wherever that zlib gives the same output.
 // Usage: node embed-program.mjs SCRIPT WASM OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
