@@ -4,7 +4,10 @@
 // the Linux program's output for the same answers (web/test/linux); others cover the keyboard
 // path, what screen readers get, accessibility rules, narrow screens, colours, the ring and its
 // replay, loading, and the page's security policy.
+// Each case works in a browser context of its own: in the browser that shared_browser.mjs
+// started, given its record with --shared-browser, or else in one launched for the case alone.
 // Usage: node browser_test.mjs CASE --site DIR --programs DIR --chromium PATH --linux-transcripts DIR
+//          [--shared-browser FILE]
 //        node browser_test.mjs --list
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -190,8 +193,10 @@ async function savedTranscript(page) {
   const folder = mkdtempSync(join(tmpdir(), 'saladorium-download-'));
   try {
     const client = await page.createCDPSession();
-    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
-                                                       eventsEnabled: true });
+    await client.send('Browser.setDownloadBehavior', {
+      behavior: 'allow', downloadPath: folder, eventsEnabled: true,
+      browserContextId: page.browserContext().id,
+    });
     const done = new Promise((resolve) => client.on('Browser.downloadProgress', (event) => {
       if (event.state === 'completed') resolve();
     }));
@@ -2096,6 +2101,7 @@ const checks = {
         if (fromFile) return;
         const client = await t.page.createCDPSession();
         await client.send('Browser.grantPermissions', {
+          browserContextId: t.page.browserContext().id,
           permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
         });
         await t.page.click('#guess-skip');
@@ -2507,11 +2513,12 @@ const cases = {
   ...checks,
 };
 
-// Opens the page for case `c` in a fresh browser, runs it, and checks that the page raised no
-// error of its own and that its security policy refused nothing it needs.
+// Opens the page for case `c` in a fresh browser context, runs it, and checks that the page
+// raised no error of its own and that its security policy refused nothing it needs. The context
+// is closed at the end, whatever the outcome.
 async function runCase(name, options) {
   const c = cases[name];
-  const { default: puppeteer } = await import('puppeteer-core');
+  const { openBrowser } = await import('./shared_browser.mjs');
   const { serve } = await import('./server.mjs');
   const missing = new Set(c.missing ?? []);
   const folder = c.fromFile ? mkdtempSync(join(tmpdir(), 'saladorium-site-')) : null;
@@ -2525,14 +2532,10 @@ async function runCase(name, options) {
   const held = new Map((c.held ?? []).map((path) => [path, released]));
   const { server, origin } = await serve([options.site, options.programs], missing, aliases,
                                          held);
-  const browser = await puppeteer.launch({
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await openBrowser(options.chromium, options['shared-browser']);
+  const context = await browser.newContext();
   try {
-    const page = await browser.newPage();
+    const page = await context.newPage();
     if (c.javascript === false) await page.setJavaScriptEnabled(false);
     if (c.viewport) await page.setViewport(c.viewport);
     if (c.network) await page.emulateNetworkConditions(c.network);
@@ -2548,9 +2551,13 @@ async function runCase(name, options) {
     assert.deepEqual(errors, []);
   } finally {
     letGo();
-    await browser.close();
-    server.close();
-    if (folder !== null) rmSync(folder, { recursive: true });
+    try {
+      await context.close();
+    } finally {
+      await browser.release();
+      server.close();
+      if (folder !== null) rmSync(folder, { recursive: true });
+    }
   }
 }
 
@@ -2562,6 +2569,7 @@ const { values, positionals } = parseArgs({
     programs: { type: 'string' },
     chromium: { type: 'string' },
     'linux-transcripts': { type: 'string' },
+    'shared-browser': { type: 'string' },
   },
 });
 if (values.list) {
