@@ -18,6 +18,7 @@ import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
+import { flags } from './shared_browser.mjs';
 
 const { values } = parseArgs({
   options: {
@@ -77,8 +78,7 @@ const servers = {
 const browser = await puppeteer.launch({
   executablePath: values.chromium,
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  args: flags,
 });
 const slowLink = { latency: 400, download: 400 * 1000 / 8, upload: 400 * 1000 / 8 };
 

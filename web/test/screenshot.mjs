@@ -8,6 +8,7 @@
 import { parseArgs } from 'node:util';
 import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
+import { flags } from './shared_browser.mjs';
 
 const { values } = parseArgs({
   options: {
@@ -19,9 +20,7 @@ const { server, origin } = await serve([values.site]);
 const browser = await puppeteer.launch({
   executablePath: values.chromium,
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--font-render-hinting=none'],
+  args: [...flags, '--font-render-hinting=none'],
 });
 
 // A page at `viewport` after a run answered apple and 3.

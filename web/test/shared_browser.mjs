@@ -20,9 +20,10 @@ import { parseArgs } from 'node:util';
 // none, and is quicker without it.
 const driver = async () => (await import('puppeteer-core')).default;
 
-// Every test browser's flags: this machine's network is closed, so Chromium's own connections
-// (updates, sync, QUIC probes) are turned off rather than refused at each start.
-const flags = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+// Every test browser's flags, the screenshots' and the bench's too: this machine's network is
+// closed, so Chromium's own connections (updates, sync, QUIC probes) are turned off rather than
+// refused at each start.
+export const flags = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // The record in `file`, or null when there is none.
